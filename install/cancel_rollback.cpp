@@ -118,10 +118,17 @@ void RunFootprint::SetDetail(const cc::Str& text) {
   // percentage: that names no new file, and looking it up would cost a
   // file-system lookup per block.
   if (LooksLikeFullPath(text) && !IsCopyProgressText(lastSighted_, text)) {
-    sighted_[PathKey(text)] = FileExists(files_, text);
+    // Nothing was in a folder the run made before the run: a file there
+    // needs no lookup (which costs about as much as writing a small file).
+    sighted_[PathKey(text)] = !InCreatedFolder(text) && FileExists(files_, text);
     lastSighted_ = text;
   }
   inner_.SetDetail(text);
+}
+
+bool RunFootprint::InCreatedFolder(const cc::Str& path) const {
+  const int cut = path.LastIndexOf(u'\\');
+  return cut > 0 && Contains(created_, path.Substring(0, cut));
 }
 
 bool RunFootprint::WasNamed(const cc::Str& path) const { return sighted_.count(PathKey(path)) > 0; }

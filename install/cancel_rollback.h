@@ -57,6 +57,8 @@ class RunFootprint : public Progress {
 
  private:
   void NoteFolder(const cc::Str& folder);
+  // Whether the folder holding `path` is one the run made.
+  bool InCreatedFolder(const cc::Str& path) const;
 
   Progress& inner_;
   FileSystem& files_;

@@ -100,6 +100,25 @@ TEST(CancelRollbackTest, TheCopysPercentagesAreNotTakenForFiles) {
   EXPECT_EQ(page.Details().size(), 3u);
 }
 
+// Nothing was in a folder the run made before the run, so a file named
+// there is new without a lookup; elsewhere the lookup decides.
+TEST(CancelRollbackTest, AFileInAFolderTheRunMadeIsNewWithoutALookup) {
+  InstallWorld world;
+  FakeFileSystem& fake = world.platform.fake_files;
+  install_test::FaultyFiles files(fake);
+  const cc::Str made = u"C:\\New\\a.txt", there = u"C:\\Old\\kept.txt";
+  fake.PutFile(there, "the user's");
+  RunFootprint watch(world.platform.fake_progress, files);
+  watch.AddStatusLine(u"Create folder:C:\\New\\\r\n");  // announced before it is made
+  fake.PutFile(made, "written by the run a moment ago");
+  watch.SetDetail(made);
+  watch.SetDetail(there);
+  EXPECT_TRUE(watch.WasMissingWhenNamed(made));
+  EXPECT_FALSE(watch.WasMissingWhenNamed(there));
+  EXPECT_EQ(files.Lookups(made), 0);
+  EXPECT_EQ(files.Lookups(there), 1);
+}
+
 TEST(CancelRollbackTest, FoldersTheRunMadeGoWithTheirNewParents) {
   InstallWorld world;
   Project(world);

@@ -148,16 +148,19 @@ int CopyEntry(InstallSession& session, CopyPipeline& pipeline, const cc::Str& so
   return kFileStepOk;
 }
 
+// Opens the file a new version is written to; a read-only leftover of an
+// earlier run is removed and the file made anew.
+std::unique_ptr<File> CreatePartialFile(FileSystem& files, const cc::Str& partial) {
+  std::unique_ptr<File> file = files.Open(partial, OpenMode::kCreateToRename);
+  if (!file && DeleteFileForced(files, partial)) file = files.Open(partial, OpenMode::kCreateToRename);
+  return file;
+}
+
 // The overwrite decision, the copy and the swap of a file that is extracted.
 // Sets `*kept` when the file that was there stays as it was (the user's
 // skip, a keep mode, Ignore): the install did not write it.
 int PlaceFile(InstallSession& session, CopyPipeline& pipeline, int n, const FileItem& item,
               const cc::Str& parentPath, const cc::Str& target, cc::Str* fileOver, bool* kept) {
-  if (!CreateFolder(session, parentPath, false)) {
-    session.store.Set(u"Ret.ErrorInfo",
-                      ErrorText(session.store, u".s.i.Var.CreateFolderError", parentPath));
-    return kFileStepFolderFailed;
-  }
   FileSystem& files = *session.platform.files;
   const uint64_t time = ReadItemTime(session.store, n);
   const FileTimes times{time, time, time};
@@ -178,9 +181,18 @@ int PlaceFile(InstallSession& session, CopyPipeline& pipeline, int n, const File
   const cc::Str partial = target + cc::Str(kPartialSuffix);
   std::unique_ptr<File> file;
   while (!file) {
-    file = files.Open(partial, OpenMode::kCreateToRename);
-    // A read-only leftover of an earlier run is removed and the file made anew.
-    if (!file && DeleteFileForced(files, partial)) file = files.Open(partial, OpenMode::kCreateToRename);
+    file = CreatePartialFile(files, partial);
+    // The folder's own item placed it moments ago, so it is looked up (and
+    // made again) only when the file cannot be created in it: a lookup per
+    // file costs about as much as writing a small one.
+    if (!file && !FolderExists(files, parentPath)) {
+      if (!CreateFolder(session, parentPath, false)) {
+        session.store.Set(u"Ret.ErrorInfo",
+                          ErrorText(session.store, u".s.i.Var.CreateFolderError", parentPath));
+        return kFileStepFolderFailed;
+      }
+      file = CreatePartialFile(files, partial);
+    }
     if (file) break;
     FileErrorAnswer answer = AskFileError(session, target);
     if (answer == FileErrorAnswer::kAbort) {

@@ -586,6 +586,32 @@ TEST(FileStepTest, AFreeNameIsTakenThroughTheOpenFileAnExistingFileIsReplacedByA
   }
 }
 
+// A file's folder was placed by its own item moments before, so the file
+// looks it up only when it cannot be created there; a folder that went
+// meanwhile is made again.
+TEST(FileStepTest, AFilesFolderIsLookedUpOnlyWhenTheFileCannotBeCreatedInIt) {
+  const cc::Str folder = kAppFolder;
+  for (bool folderWent : {false, true}) {
+    InstallWorld world;
+    FaultyFiles files(world.platform.fake_files);
+    world.platform.files = &files;
+    OneFile(world, "new", 2);
+    if (folderWent) {
+      files.PretendFolder(folder, 1);  // the item's lookup sees it, nothing is there
+    } else {
+      world.platform.fake_files.PutFolder(folder);  // the item looks it up once and makes nothing
+    }
+    ASSERT_EQ(RunFiles(world), kFileStepOk) << folderWent;
+    std::string bytes;
+    ASSERT_TRUE(world.FileBytes(kBig, &bytes)) << folderWent;
+    EXPECT_EQ(bytes, "new") << folderWent;
+    const bool madeForTheFile =
+        world.platform.fake_progress.HasLine(cc::Str(u"Create folder:") + folder + cc::Str(u"\r\n"));
+    EXPECT_EQ(madeForTheFile, folderWent) << folderWent;
+    if (!folderWent) EXPECT_EQ(files.Lookups(folder), 1);
+  }
+}
+
 // Read-only files in the way are replaced without a question: a target the
 // item always replaces, and a leftover partial file of an earlier run.
 TEST(FileStepTest, ReadOnlyFilesInTheWayAreReplacedWithoutAQuestion) {

@@ -60,9 +60,12 @@ class FaultyFiles : public FileSystem {
   // The size of every write, in order.
   const std::vector<int>& WriteSizes() const { return write_sizes_; }
 
-  bool FindFirst(const cc::Str& p, FoundFile* f) override { return inner_.FindFirst(p, f); }
+  bool FindFirst(const cc::Str& p, FoundFile* f) override {
+    ++lookups_[Fold(p)];
+    return inner_.FindFirst(p, f);
+  }
   bool ListFolder(const cc::Str& p, std::vector<FoundFile>* e) override { return inner_.ListFolder(p, e); }
-  uint32_t GetAttributes(const cc::Str& p) override { return inner_.GetAttributes(p); }
+  uint32_t GetAttributes(const cc::Str& p) override;
   bool SetAttributes(const cc::Str& p, uint32_t a) override { return inner_.SetAttributes(p, a); }
   bool RemoveFile(const cc::Str& p) override {
     return undeletable_.count(Fold(p)) ? false : inner_.RemoveFile(p);
@@ -83,6 +86,15 @@ class FaultyFiles : public FileSystem {
   int MovesByPath() const { return moves_by_path_; }
   bool MayMoveOnto(const cc::Str& t) const { return !undeletable_.count(Fold(t)) && !unmovable_.count(Fold(t)); }
   void RefuseMoveOnto(const cc::Str& path) { unmovable_.insert(Fold(path)); }
+  // The next `times` lookups of `path` (as asked, "C:\\app\\" for a folder)
+  // answer "a folder is there" whatever is there: a folder that went after
+  // it was looked up.
+  void PretendFolder(const cc::Str& path, int times) { pretended_folders_[Fold(path)] = times; }
+  // How often `path` was looked up (its attributes, or found as it is asked).
+  int Lookups(const cc::Str& path) const {
+    auto found = lookups_.find(Fold(path));
+    return found == lookups_.end() ? 0 : found->second;
+  }
 
  private:
   class BudgetFile;
@@ -96,6 +108,8 @@ class FaultyFiles : public FileSystem {
   std::set<std::u16string> undeletable_;
   std::set<std::u16string> unmovable_;
   std::map<std::u16string, int> create_failures_;
+  std::map<std::u16string, int> pretended_folders_;
+  std::map<std::u16string, int> lookups_;
   int64_t write_budget_ = -1;
   std::vector<int> write_sizes_;
   int moves_by_path_ = 0;
@@ -126,6 +140,16 @@ class FaultyFiles::BudgetFile : public ForwardingFile {
   std::vector<int>* sizes_;
   FaultyFiles* owner_;
 };
+
+inline uint32_t FaultyFiles::GetAttributes(const cc::Str& p) {
+  ++lookups_[Fold(p)];
+  auto pretended = pretended_folders_.find(Fold(p));
+  if (pretended != pretended_folders_.end() && pretended->second > 0) {
+    --pretended->second;
+    return kFileAttributeDirectory;
+  }
+  return inner_.GetAttributes(p);
+}
 
 inline std::unique_ptr<File> FaultyFiles::Open(const cc::Str& p, OpenMode mode) {
   if (mode != OpenMode::kRead) {
