@@ -42,6 +42,13 @@ bool IsVolumeName(std::u16string_view folder) {
   return folder.substr(0, 2) == u"\\\\" && folder.find_first_of(u"\\/", 2) == std::u16string_view::npos;
 }
 
+// Whether looking `name` up may find a file of another name: wildcards, a
+// short alias ("PROGRA~1"), or a dot or space at the end.
+bool MayMatchAnotherName(std::u16string_view name) {
+  if (name.empty() || name.back() == u'.' || name.back() == u' ') return true;
+  return name.find_first_of(u"*?~<>\"") != std::u16string_view::npos;
+}
+
 bool IsFolderAttributes(uint32_t attributes) {
   return attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory);
 }
@@ -79,6 +86,14 @@ bool StartsWithBytes(std::string_view bytes, std::string_view prefix) {
 
 bool FileExists(FileSystem& files, const cc::Str& path) {
   if (path.IsEmpty() || EndsWithSeparator(path)) return false;
+  // Asking for the attributes is one call; finding the file opens and
+  // searches its folder, some twenty times as long under Wine. A name that
+  // could be looked up as another file's (a wildcard, a short alias, a
+  // trailing dot or space, which Windows drops) is still found and compared.
+  if (!MayMatchAnotherName(LastComponent(path))) {
+    const uint32_t attributes = files.GetAttributes(path);
+    return attributes != kInvalidFileAttributes && !(attributes & kFileAttributeDirectory);
+  }
   FoundFile found;
   if (!files.FindFirst(path, &found)) return false;
   if (found.attributes & kFileAttributeDirectory) return false;

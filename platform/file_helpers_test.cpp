@@ -43,6 +43,8 @@ TEST_F(FileHelpersTest, FileExists) {
       {u"C:\\app\\*.exe", false},  // a wildcard finds Setup.exe under another name
       {u"C:\\app\\Setup.ex?", false},
       {u"C:\\app\\*", false},
+      {u"C:\\app\\Setup.exe.", false},  // Windows drops the dot and finds Setup.exe
+      {u"C:\\app\\Setup.exe ", false},
       {u"C:\\app\\Setup.exe\\", false},  // trailing separators
       {u"C:\\app\\Setup.exe/", false},
       {u"C:\\app\\data\\", false},

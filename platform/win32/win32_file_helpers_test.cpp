@@ -46,6 +46,7 @@ TEST_F(Win32FileHelpersTest, FileExistsOnRealFiles) {
       {u"*.exe", false},      {u"Setup.ex?", false},  {u"*", false},
       {u"Setup.exe\\", false}, {u"Setup.exe/", false}, {u"data\\", false},
       {u"missing.exe", false},
+      {u"Setup.exe.", false}, {u"Setup.exe ", false},  // the system drops the dot or space
   };
   for (size_t i = 0; i < std::size(kCases); ++i) {
     EXPECT_EQ(FileExists(files_, Path(kCases[i].relative)), kCases[i].exists) << "case " << i;
