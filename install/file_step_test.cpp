@@ -608,7 +608,9 @@ TEST(FileStepTest, AFilesFolderIsLookedUpOnlyWhenTheFileCannotBeCreatedInIt) {
     const bool madeForTheFile =
         world.platform.fake_progress.HasLine(cc::Str(u"Create folder:") + folder + cc::Str(u"\r\n"));
     EXPECT_EQ(madeForTheFile, folderWent) << folderWent;
-    if (!folderWent) EXPECT_EQ(files.Lookups(folder), 1);
+    if (!folderWent) {
+      EXPECT_EQ(files.Lookups(folder), 1);
+    }
   }
 }
 
