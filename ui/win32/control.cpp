@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "core/exceptions.h"
 #include "ui/win32/app.h"
@@ -13,7 +14,14 @@
 namespace cc::win {
 namespace {
 
-constexpr wchar_t kControlProperty[] = L"Velmora.Control";
+// Which control each window of this thread is. A window property would
+// say the same, but under Wine every read of one is a round trip to Wine's
+// server, and every message a control receives starts with that read: a
+// large install's page made some thirteen thousand of them.
+std::unordered_map<HWND, Control*>& ThreadControls() {
+  thread_local std::unordered_map<HWND, Control*> controls;
+  return controls;
+}
 
 HINSTANCE Module() { return GetModuleHandleW(nullptr); }
 
@@ -405,7 +413,7 @@ bool Control::CreateControl() {
 
 void Control::Attach(HWND window) {
   hwnd_ = window;
-  SetPropW(window, kControlProperty, this);
+  ThreadControls()[window] = this;
   if (!name_.IsEmpty()) {
     nameAtom_ = GlobalAddAtomW(Wide(name_));
     if (nameAtom_ != 0) SetPropW(window, kNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_)));
@@ -418,7 +426,7 @@ void Control::Attach(HWND window) {
 
 void Control::Detach() {
   if (hwnd_ == nullptr) return;
-  RemovePropW(hwnd_, kControlProperty);
+  ThreadControls().erase(hwnd_);
   RemovePropW(hwnd_, kNameProperty);
   if (nameAtom_ != 0) GlobalDeleteAtom(nameAtom_);
   nameAtom_ = 0;
@@ -434,7 +442,9 @@ void Control::DestroyHandle() {
 
 Control* Control::FromHandle(HWND window) {
   if (window == nullptr) return nullptr;
-  return static_cast<Control*>(GetPropW(window, kControlProperty));
+  const auto& controls = ThreadControls();
+  auto found = controls.find(window);
+  return found == controls.end() ? nullptr : found->second;
 }
 
 bool Control::DestroyAllWindows() {

@@ -157,7 +157,7 @@ class Control : public Object {
   bool Created() const { return hwnd_ != nullptr; }
   // Destroys the window (and its children's); the control object stays.
   void DestroyHandle();
-  // The control of a toolkit window, or nullptr.
+  // The control of a toolkit window of the calling thread, or nullptr.
   static Control* FromHandle(HWND window);
   // Destroys every top-level toolkit window; false when one refused.
   static bool DestroyAllWindows();
