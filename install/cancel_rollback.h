@@ -32,8 +32,8 @@ class SetupLog;
 // "Create folder:" line, the folder and those of its parents that do not
 // exist yet (the install creates them right after announcing the line);
 // for each detail text that names a full path, whether a file is there
-// (the install names each file there before it touches it); and the files
-// the status lines name.
+// (the install names each file there before it touches it; in a folder the
+// run made, none was); and the files the status lines name.
 class RunFootprint : public Progress {
  public:
   RunFootprint(Progress& inner, FileSystem& files) : inner_(inner), files_(files) {}

@@ -102,6 +102,22 @@ TEST(Control, WindowsCarryTheirNameUntilDestroyed) {
   EXPECT_EQ(GlobalFindAtomW(L"btnProbeName"), 0);
 }
 
+// A window leads to its control while it lives; once destroyed, its handle
+// (which the system may give to a new window) leads nowhere.
+TEST(Control, WindowsLeadToTheirControlUntilDestroyed) {
+  App app;
+  Form form;
+  Button* button = form.Add(std::make_unique<Button>());
+  ASSERT_TRUE(form.CreateControl());
+  const HWND formWindow = form.Handle(), buttonWindow = button->Handle();
+  EXPECT_EQ(Control::FromHandle(formWindow), &form);
+  EXPECT_EQ(Control::FromHandle(buttonWindow), button);
+  EXPECT_EQ(Control::FromHandle(GetDesktopWindow()), nullptr);
+  form.DestroyHandle();
+  EXPECT_EQ(Control::FromHandle(formWindow), nullptr);
+  EXPECT_EQ(Control::FromHandle(buttonWindow), nullptr);
+}
+
 TEST(Form, EnterAndEscapePressTheirButtons) {
   App app;
   Form form;
