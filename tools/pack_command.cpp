@@ -150,10 +150,13 @@ bool MoveIntoPlace(const fs::path& temp, const fs::path& path, std::string* erro
   return false;
 }
 
-// Copies the file `from` to the end of `out` in pieces, adding them to
-// `checksum`. False when it cannot be read whole or written.
-bool CopyInto(const fs::path& from, uint64_t size, std::ofstream& out, pe::ImageChecksum* checksum) {
+// Copies `size` bytes of the file `from`, from its byte `offset` on, to the
+// end of `out` in pieces, adding them to `checksum`. False when they cannot
+// be read whole or written.
+bool CopyInto(const fs::path& from, uint64_t offset, uint64_t size, std::ofstream& out,
+              pe::ImageChecksum* checksum) {
   std::ifstream in(from, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
   std::vector<char> piece(1 << 20);
   for (uint64_t left = size; left > 0 && in && out;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
@@ -165,12 +168,12 @@ bool CopyInto(const fs::path& from, uint64_t size, std::ofstream& out, pe::Image
   return in && out;
 }
 
-// Writes the setup: `split` around the payload archive at `payload` (of
-// `split.hole` bytes), streamed, the checksum computed on the way. Goes
-// through a temporary file beside `path`, so that a failure never leaves a
-// partial setup behind.
+// Writes the setup: `split` around the payload archive in the file
+// `payload` from its byte `offset` on (`split.hole` bytes), streamed, the
+// checksum computed on the way. Goes through a temporary file beside
+// `path`, so that a failure never leaves a partial setup behind.
 bool WriteSetup(const fs::path& path, const pe::SplitImage& split, const fs::path& payload,
-                std::string* error) {
+                uint64_t offset, std::string* error) {
   fs::path temp = path;
   temp += ".partial";
   bool ok = false;
@@ -179,7 +182,7 @@ bool WriteSetup(const fs::path& path, const pe::SplitImage& split, const fs::pat
     pe::ImageChecksum checksum(split.checksum_offset);
     checksum.Add(split.head.data(), split.head.size());
     out.write(reinterpret_cast<const char*>(split.head.data()), static_cast<std::streamsize>(split.head.size()));
-    bool copied = out && CopyInto(payload, split.hole, out, &checksum);
+    bool copied = out && CopyInto(payload, offset, split.hole, out, &checksum);
     checksum.Add(split.tail.data(), split.tail.size());
     out.write(reinterpret_cast<const char*>(split.tail.data()), static_cast<std::streamsize>(split.tail.size()));
     uint8_t field[4];
@@ -196,6 +199,46 @@ bool WriteSetup(const fs::path& path, const pe::SplitImage& split, const fs::pat
     return false;
   }
   return MoveIntoPlace(temp, path, error);
+}
+
+// Completes the setup in `file`, which holds the payload archive from byte
+// `split.head.size()` on: writes the head before it and the tail after it,
+// then the checksum over the whole file, and renames the file to `path`.
+// The archive is never copied (for a large payload the copy was a sixth of
+// the packing time); reading it back for the checksum costs far less.
+bool FinishSetupInPlace(const fs::path& file, const fs::path& path, const pe::SplitImage& split,
+                        std::string* error) {
+  const uint64_t total = split.head.size() + split.hole + split.tail.size();
+  bool ok = false;
+  {
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    io.write(reinterpret_cast<const char*>(split.head.data()), static_cast<std::streamsize>(split.head.size()));
+    io.seekp(static_cast<std::streamoff>(split.head.size() + split.hole));
+    io.write(reinterpret_cast<const char*>(split.tail.data()), static_cast<std::streamsize>(split.tail.size()));
+    io.seekg(0);
+    pe::ImageChecksum checksum(split.checksum_offset);
+    std::vector<char> piece(1 << 20);
+    uint64_t left = total;
+    while (left > 0 && io) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
+      if (!io.read(piece.data(), static_cast<std::streamsize>(n))) break;
+      checksum.Add(reinterpret_cast<const uint8_t*>(piece.data()), n);
+      left -= n;
+    }
+    uint8_t field[4];
+    pe::Put32(field, checksum.Value());
+    io.seekp(static_cast<std::streamoff>(split.checksum_offset));
+    io.write(reinterpret_cast<const char*>(field), sizeof field);
+    io.close();
+    ok = left == 0 && !io.fail();
+  }
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    *error = "cannot write '" + PathToUtf8(file) + "'";
+    return false;
+  }
+  return MoveIntoPlace(file, path, error);
 }
 
 int Fail(std::ostream& err, const std::string& message) {
@@ -241,26 +284,42 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
   zip_options.password = cc::PayloadPassword();
   zip_options.threads = a.threads;
   zip_options.level = a.level;
-  // The archive goes through a file beside the output: compressing holds only
-  // a few entries in memory, never the whole archive.
-  fs::path archive_path = output;
-  archive_path += ".payload.partial";
+  // The setup is the runtime rebuilt around the archive. The archive is
+  // written into the setup's own file (beside the output until it is
+  // whole), after room for the rebuilt runtime's head, whose size does not
+  // depend on the archive's: compressing holds only a few entries in
+  // memory, and neither archive nor setup is ever held whole.
+  const std::string cannot_place = "cannot put the payload into the runtime '" + PathToUtf8(runtime) + "': ";
+  pe::SplitImage room;
+  if (!SetResourceAround(image, kPayloadType, kPayloadId, 0, &room, &error)) return Fail(err, cannot_place + error);
+  const uint64_t start = room.head.size();
+  fs::path setup_path = output;
+  setup_path += ".partial";
   uint64_t archive_size = 0;
-  if (!WriteZipFile(project.entries, zip_options, archive_path, &archive_size, &error)) {
+  if (!WriteZipFile(project.entries, zip_options, setup_path, start, &archive_size, &error)) {
     return Fail(err, error);
   }
-  // The setup is the runtime rebuilt around the archive, which is copied
-  // in from its file: neither is ever held in memory whole.
   pe::SplitImage split;
   bool placed = SetResourceAround(image, kPayloadType, kPayloadId, archive_size, &split, &error);
   std::vector<uint8_t>().swap(image);
-  bool written = placed && WriteSetup(output, split, archive_path, &error);
   std::error_code removed;
-  fs::remove(archive_path, removed);
   if (!placed) {
-    return Fail(err, "cannot put the payload into the runtime '" + PathToUtf8(runtime) + "': " + error);
+    fs::remove(setup_path, removed);
+    return Fail(err, cannot_place + error);
   }
-  if (!written) return Fail(err, error);
+  if (split.head.size() == start) {
+    if (!FinishSetupInPlace(setup_path, output, split, &error)) return Fail(err, error);
+  } else {
+    // Should the head ever grow with the archive, the archive is copied.
+    fs::path archive_path = output;
+    archive_path += ".payload.partial";
+    std::error_code renamed;
+    fs::rename(setup_path, archive_path, renamed);
+    bool written = !renamed && WriteSetup(output, split, archive_path, start, &error);
+    if (renamed) error = "cannot rename '" + PathToUtf8(setup_path) + "'";
+    fs::remove(renamed ? setup_path : archive_path, removed);
+    if (!written) return Fail(err, error);
+  }
   const uint64_t payload_size = archive_size;
   const uint64_t setup_size = split.head.size() + split.hole + split.tail.size();
   out << "packed " << project.entries.size() << " entries (" << payload_size << " bytes of payload, "

@@ -83,6 +83,23 @@ void ExpectLayoutSound(const std::vector<uint8_t>& in, const std::vector<uint8_t
   EXPECT_EQ(resources->raw_offset % 0x1000, 0u);
 }
 
+// The packer writes the payload into the setup's file before it knows the
+// payload's size, after room for the head: the head must not grow with it.
+TEST(PeResourcesTest, TheHeadBeforeThePayloadDoesNotDependOnItsSize) {
+  for (const char* name : {"fixture32", "fixture64", "fixture64n"}) {
+    std::vector<uint8_t> image;
+    PE_LOAD_FIXTURE(name, &image);
+    std::string error;
+    SplitImage empty;
+    ASSERT_TRUE(SetResourceAround(image, u"BIN", 2, 0, &empty, &error)) << name << ": " << error;
+    for (uint64_t size : {uint64_t{1}, uint64_t{4097}, uint64_t{200} << 20}) {
+      SplitImage split;
+      ASSERT_TRUE(SetResourceAround(image, u"BIN", 2, size, &split, &error)) << name << ": " << error;
+      EXPECT_EQ(split.head.size(), empty.head.size()) << name << ", " << size << " bytes";
+    }
+  }
+}
+
 TEST(PeResourcesTest, LinkerChecksumsMatchOurs) {
   // The mingw linker writes a correct checksum: an independent reference.
   for (const char* name : {"fixture64", "fixture64n", "fixture32s"}) {

@@ -38,10 +38,14 @@ class VectorSink : public ZipSink {
   std::vector<uint8_t>* out_;
 };
 
+// The archive at byte `start` of a new file; what comes before is the
+// caller's.
 class FileSink : public ZipSink {
  public:
-  explicit FileSink(const std::filesystem::path& path)
-      : file_(path, std::ios::binary | std::ios::trunc | std::ios::in | std::ios::out) {}
+  FileSink(const std::filesystem::path& path, uint64_t start)
+      : file_(path, std::ios::binary | std::ios::trunc | std::ios::in | std::ios::out), start_(start) {
+    file_.seekp(static_cast<std::streamoff>(start_));
+  }
   bool ok() const { return static_cast<bool>(file_); }
   bool Write(const uint8_t* data, size_t n) override {
     file_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
@@ -49,9 +53,9 @@ class FileSink : public ZipSink {
     return static_cast<bool>(file_);
   }
   bool Patch(uint64_t offset, const uint8_t* data, size_t n) override {
-    file_.seekp(static_cast<std::streamoff>(offset));
+    file_.seekp(static_cast<std::streamoff>(start_ + offset));
     file_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
-    file_.seekp(static_cast<std::streamoff>(size_));
+    file_.seekp(static_cast<std::streamoff>(start_ + size_));
     return static_cast<bool>(file_);
   }
   uint64_t Size() const override { return size_; }
@@ -62,6 +66,7 @@ class FileSink : public ZipSink {
 
  private:
   std::fstream file_;
+  uint64_t start_;
   uint64_t size_ = 0;
 };
 
@@ -273,10 +278,10 @@ bool WriteZip(const std::vector<ZipSource>& entries, const ZipOptions& options,
 }
 
 bool WriteZipFile(const std::vector<ZipSource>& entries, const ZipOptions& options,
-                  const std::filesystem::path& path, uint64_t* size, std::string* error) {
+                  const std::filesystem::path& path, uint64_t start, uint64_t* size, std::string* error) {
   bool ok;
   {
-    FileSink sink(path);
+    FileSink sink(path, start);
     if (!sink.ok()) {
       *error = "cannot create '" + PathToUtf8(path) + "'";
       return false;

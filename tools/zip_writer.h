@@ -72,9 +72,10 @@ bool WriteZip(const std::vector<ZipSource>& entries, const ZipOptions& options, 
 bool WriteZip(const std::vector<ZipSource>& entries, const ZipOptions& options,
               std::vector<uint8_t>* archive, std::string* error);
 
-// The same into the file `path` (created or truncated). Sets *size to the
-// archive's size. On failure the file is removed.
+// The same into the file `path` (created or truncated), from its byte
+// `start` on (the bytes before are left for the caller, zero until then).
+// Sets *size to the archive's size. On failure the file is removed.
 bool WriteZipFile(const std::vector<ZipSource>& entries, const ZipOptions& options,
-                  const std::filesystem::path& path, uint64_t* size, std::string* error);
+                  const std::filesystem::path& path, uint64_t start, uint64_t* size, std::string* error);
 
 }  // namespace pack

@@ -131,9 +131,11 @@ TEST(ZipWriterTest, LargeEntriesAreStreamedIntoMemoryAndFiles) {
   struct Case {
     uint64_t buffer_bytes;
     bool to_file;
-  } cases[] = {{uint64_t{80} << 20, false}, {1 << 20, false}, {1 << 20, true}};
+    uint64_t start;  // of the archive in the file, after bytes left to the caller
+  } cases[] = {{uint64_t{80} << 20, false, 0}, {1 << 20, false, 0}, {1 << 20, true, 0}, {1 << 20, true, 4099}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("buffer " + std::to_string(c.buffer_bytes) + (c.to_file ? ", file" : ""));
+    SCOPED_TRACE("buffer " + std::to_string(c.buffer_bytes) + (c.to_file ? ", file at " : "") +
+                 (c.to_file ? std::to_string(c.start) : ""));
     ZipOptions options;
     options.password = kPassword;
     options.buffer_bytes = c.buffer_bytes;
@@ -141,9 +143,11 @@ TEST(ZipWriterTest, LargeEntriesAreStreamedIntoMemoryAndFiles) {
     std::string error;
     if (c.to_file) {
       uint64_t size = 0;
-      ASSERT_TRUE(WriteZipFile(entries, options, dir.path() / "out.zip", &size, &error)) << error;
-      archive = ToBytes(ReadFileText(dir.path() / "out.zip"));
-      EXPECT_EQ(size, archive.size());
+      ASSERT_TRUE(WriteZipFile(entries, options, dir.path() / "out.zip", c.start, &size, &error)) << error;
+      const std::string file = ReadFileText(dir.path() / "out.zip");
+      ASSERT_EQ(file.size(), c.start + size);
+      EXPECT_EQ(file.substr(0, c.start), std::string(c.start, '\0'));
+      archive = ToBytes(file.substr(c.start));
     } else {
       ASSERT_TRUE(WriteZip(entries, options, &archive, &error)) << error;
     }
@@ -166,7 +170,7 @@ TEST(ZipWriterTest, LargeEntriesAreStreamedIntoMemoryAndFiles) {
   options.max_bytes = 500000;
   uint64_t size = 0;
   std::string error;
-  EXPECT_FALSE(WriteZipFile(entries, options, dir.path() / "over.zip", &size, &error));
+  EXPECT_FALSE(WriteZipFile(entries, options, dir.path() / "over.zip", 0, &size, &error));
   EXPECT_NE(error.find("exceeds the limit"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "over.zip"));
 }
