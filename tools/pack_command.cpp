@@ -150,62 +150,11 @@ bool MoveIntoPlace(const fs::path& temp, const fs::path& path, std::string* erro
   return false;
 }
 
-// Copies `size` bytes of the file `from`, from its byte `offset` on, to the
-// end of `out` in pieces, adding them to `checksum`. False when they cannot
-// be read whole or written.
-bool CopyInto(const fs::path& from, uint64_t offset, uint64_t size, std::ofstream& out,
-              pe::ImageChecksum* checksum) {
-  std::ifstream in(from, std::ios::binary);
-  in.seekg(static_cast<std::streamoff>(offset));
-  std::vector<char> piece(1 << 20);
-  for (uint64_t left = size; left > 0 && in && out;) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
-    if (!in.read(piece.data(), static_cast<std::streamsize>(n))) return false;
-    checksum->Add(reinterpret_cast<const uint8_t*>(piece.data()), n);
-    out.write(piece.data(), static_cast<std::streamsize>(n));
-    left -= n;
-  }
-  return in && out;
-}
-
-// Writes the setup: `split` around the payload archive in the file
-// `payload` from its byte `offset` on (`split.hole` bytes), streamed, the
-// checksum computed on the way. Goes through a temporary file beside
-// `path`, so that a failure never leaves a partial setup behind.
-bool WriteSetup(const fs::path& path, const pe::SplitImage& split, const fs::path& payload,
-                uint64_t offset, std::string* error) {
-  fs::path temp = path;
-  temp += ".partial";
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    pe::ImageChecksum checksum(split.checksum_offset);
-    checksum.Add(split.head.data(), split.head.size());
-    out.write(reinterpret_cast<const char*>(split.head.data()), static_cast<std::streamsize>(split.head.size()));
-    bool copied = out && CopyInto(payload, offset, split.hole, out, &checksum);
-    checksum.Add(split.tail.data(), split.tail.size());
-    out.write(reinterpret_cast<const char*>(split.tail.data()), static_cast<std::streamsize>(split.tail.size()));
-    uint8_t field[4];
-    pe::Put32(field, checksum.Value());
-    out.seekp(static_cast<std::streamoff>(split.checksum_offset));
-    out.write(reinterpret_cast<const char*>(field), sizeof field);
-    out.close();
-    ok = copied && out.good();
-  }
-  if (!ok) {
-    std::error_code ec;
-    fs::remove(temp, ec);
-    *error = "cannot write '" + PathToUtf8(temp) + "'";
-    return false;
-  }
-  return MoveIntoPlace(temp, path, error);
-}
-
 // Completes the setup in `file`, which holds the payload archive from byte
 // `split.head.size()` on: writes the head before it and the tail after it,
 // then the checksum over the whole file, and renames the file to `path`.
-// The archive is never copied (for a large payload the copy was a sixth of
-// the packing time); reading it back for the checksum costs far less.
+// The archive is never copied, so packing needs room for one setup on disk,
+// not for the setup and the archive.
 bool FinishSetupInPlace(const fs::path& file, const fs::path& path, const pe::SplitImage& split,
                         std::string* error) {
   const uint64_t total = split.head.size() + split.hole + split.tail.size();
@@ -307,19 +256,11 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
     fs::remove(setup_path, removed);
     return Fail(err, cannot_place + error);
   }
-  if (split.head.size() == start) {
-    if (!FinishSetupInPlace(setup_path, output, split, &error)) return Fail(err, error);
-  } else {
-    // Should the head ever grow with the archive, the archive is copied.
-    fs::path archive_path = output;
-    archive_path += ".payload.partial";
-    std::error_code renamed;
-    fs::rename(setup_path, archive_path, renamed);
-    bool written = !renamed && WriteSetup(output, split, archive_path, start, &error);
-    if (renamed) error = "cannot rename '" + PathToUtf8(setup_path) + "'";
-    fs::remove(renamed ? setup_path : archive_path, removed);
-    if (!written) return Fail(err, error);
+  if (split.head.size() != start) {  // the layout the archive was written after changed
+    fs::remove(setup_path, removed);
+    return Fail(err, cannot_place + "the rebuilt runtime grew with the payload");
   }
+  if (!FinishSetupInPlace(setup_path, output, split, &error)) return Fail(err, error);
   const uint64_t payload_size = archive_size;
   const uint64_t setup_size = split.head.size() + split.hole + split.tail.size();
   out << "packed " << project.entries.size() << " entries (" << payload_size << " bytes of payload, "
