@@ -186,11 +186,7 @@ int PlaceFile(InstallSession& session, CopyPipeline& pipeline, int n, const File
     // made again) only when the file cannot be created in it: a lookup per
     // file costs about as much as writing a small one.
     if (!file && !FolderExists(files, parentPath)) {
-      if (!CreateFolder(session, parentPath, false)) {
-        session.store.Set(u"Ret.ErrorInfo",
-                          ErrorText(session.store, u".s.i.Var.CreateFolderError", parentPath));
-        return kFileStepFolderFailed;
-      }
+      if (!CreateFolder(session, parentPath, false)) return FailFolder(session, parentPath);
       file = CreatePartialFile(files, partial);
     }
     if (file) break;

@@ -19,11 +19,6 @@ namespace {
 
 const char16_t kLevelIndent[] = u"    ";
 
-int FailFolder(InstallSession& session, const cc::Str& path) {
-  session.store.Set(u"Ret.ErrorInfo", ErrorText(session.store, u".s.i.Var.CreateFolderError", path));
-  return kFileStepFolderFailed;
-}
-
 // Creates the folder `path` of an item; a path that is not full (a macro
 // that resolved to nothing, a sub-folder without a root) would make files
 // land in the root of the current drive or under the working folder, so it
@@ -133,6 +128,11 @@ void PlanLevel(InstallSession& session, int& counter, bool selected, std::vector
 }
 
 }  // namespace
+
+int FailFolder(InstallSession& session, const cc::Str& path) {
+  session.store.Set(u"Ret.ErrorInfo", ErrorText(session.store, u".s.i.Var.CreateFolderError", path));
+  return kFileStepFolderFailed;
+}
 
 int ExtractItems(InstallSession& session, int& counter, const cc::Str& indent,
                  const cc::Str& parentPath, bool selected) {

@@ -14,6 +14,10 @@ inline constexpr int kFileStepFolderFailed = -1;
 // during a copy.
 inline constexpr int kFileStepStopped = -2;
 
+// Sets "Ret.ErrorInfo" to the create-folder error naming `path`; returns
+// kFileStepFolderFailed.
+int FailFolder(InstallSession& session, const cc::Str& path);
+
 // One level of the walk. `counter` is the number of the last item taken
 // (shared by all levels); the level takes the items whose parent id is the
 // counter's value on entry and ends at the first item of another parent or
