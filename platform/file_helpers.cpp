@@ -53,6 +53,10 @@ bool IsFolderAttributes(uint32_t attributes) {
   return attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory);
 }
 
+bool IsFileAttributes(uint32_t attributes) {
+  return attributes != kInvalidFileAttributes && !(attributes & kFileAttributeDirectory);
+}
+
 bool WriteAll(File& file, std::string_view bytes) {
   while (!bytes.empty()) {
     int chunk = static_cast<int>(std::min<size_t>(bytes.size(), kBlockSize));
@@ -91,8 +95,7 @@ bool FileExists(FileSystem& files, const cc::Str& path) {
   // could be looked up as another file's (a wildcard, a short alias, a
   // trailing dot or space, which Windows drops) is still found and compared.
   if (!MayMatchAnotherName(LastComponent(path))) {
-    const uint32_t attributes = files.GetAttributes(path);
-    return attributes != kInvalidFileAttributes && !(attributes & kFileAttributeDirectory);
+    return IsFileAttributes(files.GetAttributes(path));
   }
   FoundFile found;
   if (!files.FindFirst(path, &found)) return false;
