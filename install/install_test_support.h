@@ -142,8 +142,9 @@ class FaultyFiles::BudgetFile : public ForwardingFile {
 };
 
 inline uint32_t FaultyFiles::GetAttributes(const cc::Str& p) {
-  ++lookups_[Fold(p)];
-  auto pretended = pretended_folders_.find(Fold(p));
+  const std::u16string key = Fold(p);
+  ++lookups_[key];
+  auto pretended = pretended_folders_.find(key);
   if (pretended != pretended_folders_.end() && pretended->second > 0) {
     --pretended->second;
     return kFileAttributeDirectory;
