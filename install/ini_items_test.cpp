@@ -76,7 +76,9 @@ TEST(IniItemsTest, WritesKeepsCreatesAndRecords) {
     std::string bytes;
     const bool exists = world.platform.fake_files.GetFileBytes(path, &bytes);
     EXPECT_EQ(exists, c.after != nullptr) << "case " << i;
-    if (c.after && exists) EXPECT_EQ(bytes, c.after) << "case " << i;
+    if (c.after && exists) {
+      EXPECT_EQ(bytes, c.after) << "case " << i;
+    }
     EXPECT_EQ(world.session.record.Utf8(), c.record) << "case " << i;
   }
 }

@@ -163,7 +163,9 @@ TEST(PinTest, UnpinFromTaskbarTriesEachWayInTurn) {
     UnpinFromTaskbar(world.platform, world.log, target, pinned, u"Demo TaskPinned", true);
     EXPECT_EQ(shell.CountCalls("execute taskbarunpin|"), c.executes) << c.name;
     EXPECT_EQ(shell.CountCalls("notify 1000|1005|"), c.notified ? 2 : 0) << c.name;
-    if (c.verb_offered) EXPECT_FALSE(world.Exists(pinned)) << c.name;
+    if (c.verb_offered) {
+      EXPECT_FALSE(world.Exists(pinned)) << c.name;
+    }
     EXPECT_FALSE(world.Exists(cc::Str(kTempFolder) + cc::Str(u"Demo TaskPinned.lnk"))) << c.name;
     EXPECT_FALSE(world.Exists(cc::Str(kTempFolder) + cc::Str(u"Demo TaskPinned.website"))) << c.name;
   }

@@ -106,7 +106,9 @@ inline void CheckFindAndList(FileSystem& files, const cc::Str& base) {
     FoundFile found;
     const bool ok = files.FindFirst(base + cc::Str(c.pattern), &found);
     EXPECT_EQ(ok, c.found != nullptr);
-    if (ok && c.found) EXPECT_EQ(found.name.ToUtf8(), c.found);
+    if (ok && c.found) {
+      EXPECT_EQ(found.name.ToUtf8(), c.found);
+    }
   }
   FoundFile setup;
   ASSERT_TRUE(files.FindFirst(app + cc::Str(u"\\setup.exe"), &setup));

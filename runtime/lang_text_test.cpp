@@ -30,7 +30,9 @@ TEST(LangTextTest, ALanguageTextIsStoredUnderTheLanguageCode) {
     EXPECT_EQ(LangKey(c.lang, c.key).ToUtf8(), cc::Str(c.stored_under).ToUtf8()) << "case " << i;
     const cc::Str text = GetLangText(config, c.lang, c.key);
     EXPECT_EQ(text.IsNull(), c.text == nullptr) << "case " << i;
-    if (c.text != nullptr) EXPECT_EQ(text.ToUtf8(), cc::Str(c.text).ToUtf8()) << "case " << i;
+    if (c.text != nullptr) {
+      EXPECT_EQ(text.ToUtf8(), cc::Str(c.text).ToUtf8()) << "case " << i;
+    }
     EXPECT_EQ(GetLangTextOr(config, c.lang, c.key, u"fallback").ToUtf8(), cc::Str(c.or_text).ToUtf8())
         << "case " << i;
   }

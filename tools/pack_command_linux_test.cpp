@@ -223,7 +223,9 @@ TEST_F(PackCommandTest, BadInputFailsCleanlyAndNamesTheCulprit) {
     EXPECT_EQ(Run(args), cases[i].status) << err_.str();
     EXPECT_NE(err_.str().find(cases[i].message), std::string::npos) << err_.str();
     EXPECT_EQ(fs::exists(setup), keep_old);
-    if (keep_old) EXPECT_TRUE(ReadFileText(setup) == "previous setup");
+    if (keep_old) {
+      EXPECT_TRUE(ReadFileText(setup) == "previous setup");
+    }
     EXPECT_FALSE(fs::exists(setup.string() + ".partial"));
   }
 }

@@ -185,7 +185,9 @@ TEST(DoUninstallTest, SharedFileQuestionAndItsAllAnswers) {
   const char16_t* labels[] = {u"Remove", u"Remove all", u"Skip", u"Skip all", nullptr, u"Cancel"};
   for (int i = 0; i < kOverwriteButtonCount; ++i) {
     EXPECT_EQ(q.buttons[i].IsNull(), labels[i] == nullptr) << i;
-    if (labels[i]) EXPECT_EQ(q.buttons[i], cc::Str(labels[i])) << i;
+    if (labels[i]) {
+      EXPECT_EQ(q.buttons[i], cc::Str(labels[i])) << i;
+    }
   }
 }
 
@@ -414,7 +416,9 @@ TEST(DoUninstallTest, ServicesStopThenTheirFileGoes) {
     EXPECT_EQ(w.Exists(program), c.file_locked) << c.name;
     const int slept = w.platform.fake_process.SleptMs();
     if (!c.file_locked && c.service_exists && c.service_deleted) sleptUnlocked = slept;
-    if (c.file_locked) EXPECT_EQ(slept - sleptUnlocked, 100 * 100) << c.name;
+    if (c.file_locked) {
+      EXPECT_EQ(slept - sleptUnlocked, 100 * 100) << c.name;
+    }
   }
 }
 
@@ -504,7 +508,9 @@ TEST(DoUninstallTest, DamagedRecordsTouchOnlyWhatTheyName) {
     EXPECT_EQ(w.platform.fake_files.EntryCount(), entries - (c.named_gone ? 1 : 0)) << c.name;
     // A record that names an entry reports progress; a bound that is never
     // reached must not pass for one that holds.
-    if (c.named_gone) EXPECT_FALSE(w.platform.fake_progress.Bars().empty()) << c.name;
+    if (c.named_gone) {
+      EXPECT_FALSE(w.platform.fake_progress.Bars().empty()) << c.name;
+    }
     for (int bar : w.platform.fake_progress.Bars()) EXPECT_LE(bar, 100) << c.name;
   }
 }
