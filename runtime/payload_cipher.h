@@ -18,7 +18,7 @@ class PayloadCipher {
   void Encipher(unsigned char* data, size_t n);
   // Deciphers `n` bytes from `in` into `out` (which may be `in`),
   // advancing the keys over the plain bytes. Each key update needs the plain
-  // byte just produced, so this is a serial chain: about 100 MB/s.
+  // byte just produced, so this is a serial chain: about 140 MB/s.
   void Decipher(const unsigned char* in, unsigned char* out, size_t n);
 
  private:
