@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <zlib.h>
+
 namespace {
 
 // The key schedule's constants, fixed by the ZIP format.
@@ -10,21 +12,17 @@ constexpr uint32_t kInitialKey1 = 0x23456789u;
 constexpr uint32_t kInitialKey2 = 0x34567890u;
 constexpr uint32_t kKey1Multiplier = 134775813u;
 
-// The CRC-32 table of the key updates, each entry ORed with `bits`.
-constexpr std::array<uint32_t, 256> MakeCrcTable(uint32_t bits) {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c | bits;
-  }
-  return table;
+// zlib's CRC-32 table with bit 1 set in every entry: the stream byte's
+// operand (k2 | 2) read straight from the table (see Decipher). Made once.
+const uint32_t* CrcTableBit1() {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> withBit1{};
+    const z_crc_t* crc = get_crc_table();
+    for (size_t n = 0; n < withBit1.size(); ++n) withBit1[n] = static_cast<uint32_t>(crc[n]) | 2;
+    return withBit1;
+  }();
+  return table.data();
 }
-
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable(0);
-// With bit 1 set: the stream byte of a key 2 taken straight from the table
-// (see Decipher).
-constexpr std::array<uint32_t, 256> kCrcTableBit1 = MakeCrcTable(2);
 
 // Keeps the optimiser from folding a term computed beside the decipher's
 // serial chain back into the chain.
@@ -34,15 +32,16 @@ inline void KeepApart(uint32_t& value) { asm("" : "+r"(value)); }
 // block: byte stores through `out` could otherwise alias members.
 struct Keys {
   uint32_t k0, k1, k2;
+  const z_crc_t* table;
 
   unsigned char StreamByte() const {
     uint32_t temp = (k2 & 0xFFFF) | 2;
     return static_cast<unsigned char>((temp * (temp ^ 1)) >> 8);
   }
   void Update(unsigned char plain) {
-    k0 = kCrcTable[(k0 ^ plain) & 0xFF] ^ (k0 >> 8);
+    k0 = static_cast<uint32_t>(table[(k0 ^ plain) & 0xFF]) ^ (k0 >> 8);
     k1 = (k1 + (k0 & 0xFF)) * kKey1Multiplier + 1;
-    k2 = kCrcTable[(k2 ^ (k1 >> 24)) & 0xFF] ^ (k2 >> 8);
+    k2 = static_cast<uint32_t>(table[(k2 ^ (k1 >> 24)) & 0xFF]) ^ (k2 >> 8);
   }
 };
 
@@ -50,7 +49,7 @@ struct Keys {
 
 PayloadCipher::PayloadCipher(std::string_view password)
     : k0_(kInitialKey0), k1_(kInitialKey1), k2_(kInitialKey2) {
-  Keys keys{k0_, k1_, k2_};
+  Keys keys{k0_, k1_, k2_, get_crc_table()};
   for (char c : password) keys.Update(static_cast<unsigned char>(c));
   k0_ = keys.k0;
   k1_ = keys.k1;
@@ -60,7 +59,7 @@ PayloadCipher::PayloadCipher(std::string_view password)
 // Enciphering knows every plain byte beforehand, so the three key updates
 // run ahead of each other and the plain loop is fast enough.
 void PayloadCipher::Encipher(unsigned char* data, size_t n) {
-  Keys keys{k0_, k1_, k2_};
+  Keys keys{k0_, k1_, k2_, get_crc_table()};
   for (size_t i = 0; i < n; ++i) {
     unsigned char plain = data[i];
     data[i] = plain ^ keys.StreamByte();
@@ -78,11 +77,13 @@ void PayloadCipher::Encipher(unsigned char* data, size_t n) {
 // - key 0's index: (k0 ^ plain) & 0xFF is ((k0 ^ in) & 0xFF) ^ stream;
 // - key 1: (k1 + b) * M + 1 is b * M + (k1 * M + 1);
 // - key 2's index: (k2 ^ (k1 >> 24)) & 0xFF is (k1 >> 24) ^ (k2 & 0xFF);
-// - the next stream byte's temp, k2 | 2, is (T[i] | 2) ^ ((k2_old >> 8) & ~2),
+// - the next stream byte's temp, k2 | 2, is (T[index] | 2) ^ ((k2_old >> 8) & ~2),
 //   read from a second table instead of waiting for key 2; and bits 8..15 of
 //   temp * (temp ^ 1) need only its low 16 bits, so the mask goes.
 // About a quarter faster than the plain loop, the same bytes.
 void PayloadCipher::Decipher(const unsigned char* in, unsigned char* out, size_t n) {
+  const z_crc_t* crc = get_crc_table();
+  const uint32_t* crcBit1 = CrcTableBit1();
   uint32_t k0 = k0_, k1 = k1_, k2 = k2_;
   uint32_t temp = k2 | 2;
   uint32_t tempFlipped = temp ^ 1;
@@ -101,12 +102,12 @@ void PayloadCipher::Decipher(const unsigned char* in, unsigned char* out, size_t
 
     const uint32_t stream = ((temp * tempFlipped) >> 8) & 0xFF;
     out[i] = static_cast<unsigned char>(cipher ^ stream);
-    k0 = kCrcTable[k0Part ^ stream] ^ (k0 >> 8);
+    k0 = static_cast<uint32_t>(crc[k0Part ^ stream]) ^ (k0 >> 8);
     k1 = (k0 & 0xFF) * kKey1Multiplier + k1Part;
     const uint32_t index = (k1 >> 24) ^ k2Low;
-    k2 = kCrcTable[index] ^ (k2 >> 8);
-    temp = kCrcTableBit1[index] ^ k2High;
-    tempFlipped = kCrcTableBit1[index] ^ k2HighFlipped;
+    k2 = static_cast<uint32_t>(crc[index]) ^ (k2 >> 8);
+    temp = crcBit1[index] ^ k2High;
+    tempFlipped = crcBit1[index] ^ k2HighFlipped;
   }
   k0_ = k0;
   k1_ = k1;
