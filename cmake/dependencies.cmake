@@ -4,6 +4,15 @@
 # scripts/setup.sh fetched into third_party/minizip, and GoogleTest from
 # /usr/src/googletest with the mingw toolchain.
 
+if(VELMORA_WINDOWS)
+  # A setup has to start on a bare Windows, which has no zlib1.dll: zlib is
+  # linked into the programs. A build folder configured before this holds the
+  # import library in its cache; it is looked up again.
+  set(ZLIB_USE_STATIC_LIBS ON)
+  if(ZLIB_LIBRARY_RELEASE MATCHES "\\.dll\\.a$")
+    unset(ZLIB_LIBRARY_RELEASE CACHE)
+  endif()
+endif()
 find_package(ZLIB REQUIRED)
 
 if(VELMORA_WINDOWS)

@@ -39,6 +39,35 @@ run_setup() {  # run_setup EXE LOCALE -> prints the program's status line
   tr -d '\r' <"$out"
 }
 
+# Windows's own libraries (lower case). Anything else a program imports has
+# to travel beside it, and a bare Windows refuses to start it: Wine alone
+# finds such a library in its own folder and hides the fault.
+readonly windows_dlls="kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll
+  oleaut32.dll comctl32.dll comdlg32.dll msvcrt.dll shlwapi.dll uxtheme.dll version.dll msimg32.dll"
+# Debian's python3 reads the import table (python3-pefile), whatever python is first on PATH.
+imports_only_windows_dlls() {  # imports_only_windows_dlls EXE: names the others on failure
+  local foreign
+  foreign=$(/usr/bin/python3 - "$1" "$windows_dlls" <<'PY'
+import sys, pefile
+pe = pefile.PE(sys.argv[1], fast_load=True)
+pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]])
+own = set(sys.argv[2].split())
+print(" ".join(d.dll.decode().lower() for d in pe.DIRECTORY_ENTRY_IMPORT
+               if d.dll.decode().lower() not in own))
+PY
+  ) || return 1
+  [ -z "$foreign" ] || { echo "       $(basename "$1") also imports: $foreign" >&2; return 1; }
+}
+
+echo "libraries the programs need"
+# The shipped 32-bit runtime is built on every machine, also where Wine runs
+# the 64-bit one.
+readarray -t programs < <(printf '%s\n' "$runtime" "$top/build/windows/runtime/velmora-runtime.exe" \
+  "$windows/tools/velmora-pack.exe" "$top/build/windows/tools/velmora-pack.exe" | sort -u)
+for exe in "${programs[@]}"; do
+  [ -f "$exe" ] || continue
+  check "${exe#"$top"/} imports only Windows's own libraries" imports_only_windows_dlls "$exe"
+done
 
 echo "payload in the setup's own module"
 line=$(run_setup "$setup" en_US.UTF-8)
