@@ -13,6 +13,7 @@
 #include "tools/pe_image.h"
 #include "tools/pe_resources.h"
 #include "tools/project.h"
+#include "tools/project_commands.h"
 #include "tools/zip_writer.h"
 
 namespace pack {
@@ -31,6 +32,9 @@ constexpr char kUsage[] =
     "usage: velmora-pack build PROJECT_DIR -o SETUP.exe [--runtime RUNTIME.exe]\n"
     "                          [--threads N] [--level 1-9]\n"
     "       velmora-pack inspect SETUP.exe\n"
+    "       velmora-pack check PROJECT_DIR [--json]\n"
+    "       velmora-pack keys --markdown\n"
+    "       velmora-pack new DIR [--name NAME] [--languages en-US,de-DE]\n"
     "\n"
     "build    packs the project folder (pjcfg.ini, optional unins.exe and user.dll,\n"
     "         payload/, the file items' sources) into a copy of the runtime as\n"
@@ -44,6 +48,13 @@ constexpr char kUsage[] =
     "         1024 MiB. SETUP.exe is written only when everything succeeded.\n"
     "inspect  lists the payload entries of a setup, deciphers and inflates each,\n"
     "         checks its CRC and that every file item's entry is present.\n"
+    "check    finds the mistakes the setup would silently ignore, with file, line and\n"
+    "         key: unknown keys (with the nearest known one), values of the wrong type,\n"
+    "         missing pages and files, texts missing in a language, counter gaps,\n"
+    "         keys set twice. Errors fail, warnings do not; --json prints one object\n"
+    "         per finding and line. build runs the same checks first and stops on errors.\n"
+    "keys     prints the reference of every configuration key (docs/project-keys.md).\n"
+    "new      writes a small working project into DIR (new or empty).\n"
     "\n"
     "Exit status: 0 success, 1 failure (the message says what and where), 2 usage.\n";
 
@@ -228,6 +239,7 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
   if (!SourceDateEpoch(&project_options.source_date_epoch, &error)) return Fail(err, error);
   Project project;
   if (!ReadProject(PathFromUtf8(a.project), project_options, &project, &error)) return Fail(err, error);
+  if (!CheckBeforeBuild(PathFromUtf8(a.project), err)) return kExitFailure;
 
   ZipOptions zip_options;
   zip_options.password = cc::PayloadPassword();
@@ -293,6 +305,9 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std:
                    const std::string& program) {
   if (!args.empty() && args[0] == "build") return Build(args, program, out, err);
   if (!args.empty() && args[0] == "inspect") return Inspect(args, out, err);
+  if (!args.empty() && args[0] == "check") return CheckCommand(args, out, err);
+  if (!args.empty() && args[0] == "keys") return KeysCommand(args, out, err);
+  if (!args.empty() && args[0] == "new") return NewCommand(args, out, err);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     out << kUsage;
     return kExitOk;
