@@ -30,7 +30,7 @@ constexpr uint16_t kPayloadId = 2;
 
 constexpr char kUsage[] =
     "usage: velmora-pack build PROJECT_DIR -o SETUP.exe [--runtime RUNTIME.exe]\n"
-    "                          [--threads N] [--level 1-9]\n"
+    "                          [--threads N] [--level 1-9] [--no-check]\n"
     "       velmora-pack inspect SETUP.exe\n"
     "       velmora-pack check PROJECT_DIR [--json]\n"
     "       velmora-pack keys --markdown\n"
@@ -46,6 +46,8 @@ constexpr char kUsage[] =
     "         SOURCE_DATE_EPOCH caps every stored time, so the same project packs\n"
     "         to the same bytes. The payload is limited to\n"
     "         1024 MiB. SETUP.exe is written only when everything succeeded.\n"
+    "         The project is checked first (see check); errors stop the build\n"
+    "         unless --no-check packs it as it is.\n"
     "inspect  lists the payload entries of a setup, deciphers and inflates each,\n"
     "         checks its CRC and that every file item's entry is present.\n"
     "check    finds the mistakes the setup would silently ignore, with file, line and\n"
@@ -64,6 +66,7 @@ struct BuildArgs {
   std::string runtime;
   int threads = 0;
   int level = 8;
+  bool check = true;
 };
 
 bool ReadAll(const fs::path& path, std::vector<uint8_t>* bytes, std::string* error) {
@@ -111,6 +114,8 @@ std::string ParseBuildArgs(const std::vector<std::string>& args, BuildArgs* out)
       if (!has_value || !ParseInt(args[++i], 1, 64, &out->threads)) return "--threads needs a number from 1 to 64";
     } else if (a == "--level") {
       if (!has_value || !ParseInt(args[++i], 1, 9, &out->level)) return "--level needs a number from 1 to 9";
+    } else if (a == "--no-check") {
+      out->check = false;
     } else if (!a.empty() && a[0] == '-') {
       return "unknown option " + a;
     } else if (out->project.empty()) {
@@ -239,7 +244,7 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
   if (!SourceDateEpoch(&project_options.source_date_epoch, &error)) return Fail(err, error);
   Project project;
   if (!ReadProject(PathFromUtf8(a.project), project_options, &project, &error)) return Fail(err, error);
-  if (!CheckBeforeBuild(PathFromUtf8(a.project), err)) return kExitFailure;
+  if (a.check && !CheckBeforeBuild(PathFromUtf8(a.project), err)) return kExitFailure;
 
   ZipOptions zip_options;
   zip_options.password = cc::PayloadPassword();
