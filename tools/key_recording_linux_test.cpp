@@ -208,5 +208,23 @@ TEST(KeyRecordingTest, EveryKeyTheReadersLookUpHasARow) {
   }
 }
 
+// What the check finds in the repository's projects, once the files their
+// scripts make are there: nothing at all in the sample, and no key that the
+// setup would not read in the end-to-end projects (their scripts edit them
+// before packing, and some leave texts out on purpose).
+TEST(RepositoryProjectsTest, CheckFindsNothingInTheSampleAndNoUnknownKeys) {
+  ScratchDir scratch;
+  for (const fs::path& project : RepositoryProjects()) {
+    SCOPED_TRACE(project.filename().string());
+    const fs::path stage = Stage(project, scratch.path());
+    for (const Finding& f : CheckProject(stage)) {
+      const bool sample = project.filename() == "demo";
+      if (sample || f.message.find("no part of the setup reads") != std::string::npos) {
+        if (f.severity == Severity::kError || sample) ADD_FAILURE() << FormatFinding(f);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pack
