@@ -28,7 +28,7 @@ constexpr char kRegIni[] = "Registry and INI items";
 constexpr char kFolders[] = "Folders and dynamic directories";
 constexpr char kConditions[] = "Run conditions";
 constexpr char kMessages[] = "Messages and questions";
-constexpr char kUninstall[] = "Uninstall entry";
+constexpr char kUninstall[] = "Uninstaller and its entry";
 constexpr char kResults[] = "Results (computed by the setup; a project may preset them)";
 
 const FlagSet kPageFlags{
@@ -301,6 +301,16 @@ const std::vector<KeyRow> kRows = {
     {"s.c.u.Publisher", T::kText, "", kPlain, kUninstall, "publisher shown"},
     {"s.c.u.HelpLink", T::kText, "", kPlain, kUninstall, "help address"},
     {"s.c.u.URLUpdateInfo", T::kText, "", kPlain, kUninstall, "update address"},
+    {"s.c.u.Caption", T::kText, "", kLang, kUninstall, "uninstaller: window and message caption"},
+    {"s.c.u.Question", T::kText, "", kLang, kUninstall, "uninstaller: the question before removing (%s: the application)"},
+    {"s.c.u.btnYes", T::kText, "", kLang, kUninstall, "uninstaller: Yes button"},
+    {"s.c.u.btnNo", T::kText, "", kLang, kUninstall, "uninstaller: No button"},
+    {"s.c.u.btnClose", T::kText, "", kLang, kUninstall, "uninstaller: Close button"},
+    {"s.c.u.Removing", T::kText, "", kLang, kUninstall, "uninstaller: title while removing"},
+    {"s.c.u.Removed", T::kText, "", kLang, kUninstall, "uninstaller: everything was removed"},
+    {"s.c.u.LeftBehind", T::kText, "", kLang, kUninstall, "uninstaller: what was left behind (the list follows)"},
+    {"s.c.u.Failed", T::kText, "", kLang, kUninstall, "uninstaller: the removal stopped (the reason follows)"},
+    {"s.c.u.Refused", T::kText, "", kLang, kUninstall, "uninstaller: the removal was refused (the reason follows)"},
     // Results
     {"Ret.ErrorInfo", T::kResult, "", kPlain, kResults, "error shown on the error page"},
     {"Ret.Lang.Ind", T::kResult, "", kPlain, kResults, "index of the chosen language"},
