@@ -33,9 +33,10 @@ rm -rf "$menu"
 W=class=ccForm
 title() { drive wait-control "$W" labBTitle --text "$1" --timeout "${2:-15000}" >/dev/null; }
 next() { drive click "$W" btnNext >/dev/null; }
+quietly() { "$@" >/dev/null; }  # quietly COMMAND...: its status, not its output
 
-LC_ALL=en_US.UTF-8 start_program pid "$setup"
-check "the wizard window appears" drive wait "$W" --timeout 90000
+start_program pid "$setup"
+check "the wizard window appears" quietly drive wait "$W" --timeout 90000
 check "welcome page" title "Welcome to $name"; next
 check "licence page" title "Licence Agreement"
 drive click "$W" radYes >/dev/null; next
