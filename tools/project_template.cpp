@@ -78,6 +78,14 @@ u.UninsKey=@KEY@
 u.DispVersion=1.0
 u.Publisher=@NAME@
 u.HelpLink=https://example.com/
+; The side panel of wide pages and the top bar's picture of the others: own
+; background (0x100), solid (0x200), in the back colour of _DColor (0x2;
+; colours are decimal 0xBBGGRR). For an image instead: _DFlag=12544 and
+; _DFlag_Img=a file of payload/.
+picLeft._DFlag=770
+picLeft._DColor=,,6179124
+labBack1.picTop._DFlag=770
+labBack1.picTop._DColor=,,6179124
 
 ; ---- install folder and shortcuts ---------------------------------------------
 ; The proposed folder: a folder macro and a sub-folder below it.

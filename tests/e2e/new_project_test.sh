@@ -40,7 +40,9 @@ check "the wizard window appears" quietly drive wait "$W" --timeout 90000
 check "welcome page" title "Welcome to $name"; next
 check "licence page" title "Licence Agreement"
 drive click "$W" radYes >/dev/null; next
-check "location page" title "Destination Folder"; next
+check "location page" title "Destination Folder"
+screenshot new_project_location
+next
 check "start-menu folder page" title "Start Menu Folder"; next
 check "tasks page" title "Additional Tasks"; next
 check "confirmation page" title "Ready to Install"; next
