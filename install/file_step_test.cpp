@@ -191,14 +191,21 @@ TEST(FileStepTest, CancelDuringACopyRemovesThePartialFile) {
 }
 
 TEST(FileStepTest, AFailedWriteRemovesThePartialFileAndSaysWhich) {
-  InstallWorld world;
-  FaultyFiles files(world.platform.fake_files);
-  world.platform.files = &files;
-  files.FailWritesAfter(150000);
-  OneFile(world, Pattern(250000));
-  EXPECT_EQ(RunFiles(world), kFileStepStopped);
-  EXPECT_FALSE(world.Exists(kBig));
-  EXPECT_EQ(world.store.Get(u"Ret.ErrorInfo"), cc::Str(u"Cannot write the file:\r\n\r\n") + cc::Str(kBig));
+  for (bool flushFails : {false, true}) {
+    InstallWorld world;
+    FaultyFiles files(world.platform.fake_files);
+    world.platform.files = &files;
+    if (flushFails) {
+      files.FailFlushes();
+    } else {
+      files.FailWritesAfter(150000);
+    }
+    OneFile(world, Pattern(250000));
+    EXPECT_EQ(RunFiles(world), kFileStepStopped) << flushFails;
+    EXPECT_FALSE(world.Exists(kBig)) << flushFails;
+    EXPECT_EQ(world.store.Get(u"Ret.ErrorInfo"), cc::Str(u"Cannot write the file:\r\n\r\n") + cc::Str(kBig))
+        << flushFails;
+  }
 }
 
 TEST(FileStepTest, AMissingPayloadEntryIsAnErrorNotAnEmptyFile) {
