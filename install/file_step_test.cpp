@@ -247,6 +247,8 @@ TEST(FileStepTest, OverwriteDecisionsCarryTheRememberedAnswer) {
       world.Item(3 + i, 2, 5, cc::Str::Formatted(u"%d*f%d.txt", 3 + i, i).GetBuffer(), c.modes[i]);
       world.ItemTime(3 + i, 1000);  // far older than the fake clock
       world.platform.fake_files.PutFile(cc::Str::Formatted(u"%sf%d.txt", kAppFolder, i), "old");
+      // Left by a run killed while it wrote the file: gone, the file kept or not.
+      world.platform.fake_files.PutFile(cc::Str::Formatted(u"%sf%d.txt.~partial", kAppFolder, i), "ne");
     }
     world.Payload({{"3*f0.txt", "new"}, {"4*f1.txt", "new"}, {"5*f2.txt", "new"}});
     for (int answer : c.answers) world.platform.fake_prompts.QueueOverwrite(answer);
@@ -258,6 +260,9 @@ TEST(FileStepTest, OverwriteDecisionsCarryTheRememberedAnswer) {
       std::string bytes;
       ASSERT_TRUE(world.FileBytes(cc::Str::Formatted(u"%sf%d.txt", kAppFolder, i), &bytes)) << c.name;
       EXPECT_EQ(bytes, c.replaced[i] ? "new" : "old") << c.name << " file " << i;
+      if (c.result == kFileStepOk) {
+        EXPECT_FALSE(world.Exists(cc::Str::Formatted(u"%sf%d.txt.~partial", kAppFolder, i))) << c.name << " " << i;
+      }
     }
     if (c.result == kFileStepOk) {
       EXPECT_NE(world.session.record.Utf8().find("FileOver?=1\r\n"), std::string::npos) << c.name;

@@ -33,6 +33,10 @@ const char16_t kChangedRecordError[] =
     u"installed, so the earlier installation cannot be removed safely. Nothing was removed "
     u"or installed. Remove the folder's contents yourself, or choose another folder:\r\n\r\n";
 
+const char16_t kEarlierStaysLine[] =
+    u"The earlier installation in this folder is not in the list of installed programs, so it "
+    u"cannot be removed safely: its files stay and are installed over:";
+
 const char16_t kServiceError[] =
     u"The installation is complete, but a service it needs could not be created (see the setup "
     u"log). The program can be removed as usual:\r\n\r\n";
@@ -89,7 +93,17 @@ bool HandleEarlierInstallation(InstallSession& session) {
     session.store.Set(u"Ret.ErrorInfo", cc::Str(kChangedRecordError) + recordPath);
     return false;
   }
-  if (trust != RecordTrust::kVouched) return true;
+  if (trust != RecordTrust::kVouched) {
+    // A project without an installed-programs entry leaves nothing only
+    // administrators can write to vouch for its record: its files stay,
+    // named by no record once this run's replaces it. Said where the user
+    // watches the install, not only in the log.
+    if (session.earlier_record->Get(u"Log.UninsKey").IsEmpty() &&
+        session.earlier_record->Get(u"Log.UninsData").Compare(recordPath) == 0) {
+      ShowStatusLine(session.progress(), session.log, cc::Str(kEarlierStaysLine) + recordPath + cc::Str(u"\r\n"));
+    }
+    return true;
+  }
   ConfirmAnswer answer = session.prompts().AskOkCancel(
       ErrorText(session.store, u".s.i.Var.AlreadyIns", recordPath),
       PageText(session.store, u".s.c.Var.QTitle"));
@@ -135,7 +149,11 @@ bool PrepareStartMenuFolder(InstallSession& session) {
   cc::Str menu = store.Get(u"Ret.Menu.Path");
   if (menu.IsEmpty()) menu = store.Get(u"Ret.Menu.InitPath");
   session.start_menu_folder = WithTrailingBackslash(base) + WithTrailingBackslash(menu);
-  if (!CreateFolderRecordingParents(session, session.start_menu_folder)) {
+  // Without a folder name the links go straight into the programs folder,
+  // which is the system's, not ours to record (and remove once empty).
+  const bool made = menu.IsEmpty() ? CreateFolder(session, session.start_menu_folder, false)
+                                   : CreateFolderRecordingParents(session, session.start_menu_folder);
+  if (!made) {
     return Fail(session, u".s.i.Var.CreateFolderError", session.start_menu_folder);
   }
   return true;

@@ -182,6 +182,20 @@ TEST(InstallDriverTest, EmptyOptionalValuesAreNotWritten) {
   EXPECT_EQ(RegText(world, u"HelpLink"), "https://example.org/help");
 }
 
+// With no folder name at all the links go into the programs folder itself,
+// which is never recorded: the uninstall would remove it once empty.
+TEST(InstallDriverTest, WithoutAMenuFolderNameTheProgramsFolderIsNotRecorded) {
+  InstallWorld world;
+  SampleProject(world);
+  world.store.Set(u"Ret.Menu.Path", u"");
+  world.store.Set(u"Ret.Menu.InitPath", u"");
+  ASSERT_TRUE(RunInstall(world.session, kInstallPhase)) << world.store.Get(u"Ret.ErrorInfo").ToUtf8();
+  const std::string base = world.platform.fake_system.SpecialFolderPath(kCsidlCommonPrograms).ToUtf8();
+  const std::string& text = world.session.record.Utf8();
+  EXPECT_EQ(text.find("Dir?=" + base), std::string::npos) << text;
+  EXPECT_NE(text.find("Short?=" + base + "\\Uninstall Demo.lnk"), std::string::npos) << text;
+}
+
 TEST(InstallDriverTest, MenuFolderFromTheProposedPathForTheCurrentUser) {
   InstallWorld world;
   SampleProject(world);
@@ -467,6 +481,26 @@ TEST(InstallDriverTest, AnApplicationFolderMadeWhereUsersMayChangeIsRestricted) 
     const cc::Str app = cc::Str(c.app_folder) + cc::Str(u"app.exe");
     EXPECT_EQ(files.UsersMayChange(app), c.existing && !c.restricted) << c.name;
   }
+}
+
+// A record of a project without an installed-programs entry has nothing
+// only administrators can write to vouch for it: it is not acted on, and
+// the user is told that the earlier installation stays.
+TEST(InstallDriverTest, AnEarlierRecordWithoutAnEntryStaysAndTheUserIsTold) {
+  InstallWorld world;
+  SampleProject(world);
+  RecordText earlier;
+  earlier.Start(kAppFolder, u"Old");
+  earlier.AddLine(u"File?=", u"C:\\Windows\\notepad.exe");
+  earlier.AddLine(u"UninsData=", kEarlierRecord);
+  world.platform.fake_files.PutFile(kEarlierRecord, EncodeRecordFile(earlier.Utf8()));
+  int removals = 0;
+  world.session.remove_earlier_installation = [&](InstallSession&, const cc::KeyArr&) { return ++removals, 0; };
+  ASSERT_TRUE(RunInstall(world.session, kInstallPhase)) << world.store.Get(u"Ret.ErrorInfo").ToUtf8();
+  EXPECT_EQ(removals, 0);
+  EXPECT_TRUE(world.platform.fake_progress.HasLine(
+      u"The earlier installation in this folder is not in the list of installed programs, so it cannot be "
+      u"removed safely: its files stay and are installed over:C:\\Program Files\\Demo\\unins.exe.dat\r\n"));
 }
 
 TEST(InstallDriverTest, CancelDuringTheLastFileFailsCancelLaterStillFinishes) {

@@ -46,6 +46,8 @@ enum class OpenMode {
   kCreateToRename,  // as kCreate, and RenameTo may name it while it is open; until it
                     // is closed others can open it only if they share its deletion
   kOpenAlways,   // for writing, created when missing; positioned at the start
+  kCreateNew,    // a new file for writing; fails when anything is at the name, a
+                 // link included (which is never followed)
 };
 
 enum class SeekFrom { kBegin, kCurrent, kEnd };

@@ -14,7 +14,9 @@ base="$top/build/wine"
 export WINEPREFIX="$base/prefix"
 export HOME="$base/home"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+# VELMORA_DLL_OVERRIDES adds a test's own (the planted-library test asks for
+# Windows's search order: "riched20,uxtheme=n,b").
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d${VELMORA_DLL_OVERRIDES:+;$VELMORA_DLL_OVERRIDES}"
 export WINEARCH=win64
 mkdir -p "$HOME"
 

@@ -139,11 +139,14 @@ TEST(DoUninstallTest, FilesGoByTheirRemovalMode) {
     World w;
     const cc::Str path = AppFile(u"data\\f.dll");
     w.Put(path);
+    // A killed install's half-written copy goes whatever the mode.
+    w.Put(path + cc::Str(u".~partial"));
     if (c.answer >= 0) w.platform.fake_prompts.QueueRemoveShared(c.answer);
     Lines lines = {{u"File?=", path}, {u"FileOver?=", u"0"}};
     if (c.mode) lines.push_back({u"FileUnins?=", c.mode});
     EXPECT_EQ(w.Run(lines, c.ask_shared), kUninstallDone) << c.name;
     EXPECT_EQ(!w.Exists(path), c.removed) << c.name;
+    EXPECT_FALSE(w.Exists(path + cc::Str(u".~partial"))) << c.name;
     EXPECT_EQ(w.platform.fake_prompts.Questions().size(), static_cast<size_t>(c.questions)) << c.name;
   }
 }

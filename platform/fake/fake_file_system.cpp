@@ -376,6 +376,7 @@ std::unique_ptr<File> FakeFileSystem::Open(const cc::Str& path, OpenMode mode) {
   }
   std::shared_ptr<Node> node = Find(resolved.key);
   if (node && node->folder) return nullptr;
+  if (node && mode == OpenMode::kCreateNew) return nullptr;
   if (mode == OpenMode::kRead) {
     if (!node) return nullptr;
     return std::make_unique<FakeFile>(node, mode, this, path);
