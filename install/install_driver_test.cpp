@@ -471,7 +471,9 @@ TEST(InstallDriverTest, AnApplicationFolderMadeWhereUsersMayChangeIsRestricted) 
     ASSERT_TRUE(files.PutFolder(u"C:\\Program Files"));
     ASSERT_TRUE(files.RestrictToAdministrators(u"C:\\Program Files"));
     ASSERT_TRUE(files.LetUsersChange(u"C:\\"));
-    if (c.existing) ASSERT_TRUE(files.PutFolder(c.existing));
+    if (c.existing) {
+      ASSERT_TRUE(files.PutFolder(c.existing));
+    }
     world.store.Set(u"Ret.Location.Path", c.app_folder);
     ASSERT_TRUE(RunInstall(world.session, kInstallPhase)) << c.name;
     for (const char16_t* folder : {u"C:\\Demo", u"C:\\Vendor", u"C:\\Vendor\\Demo", u"C:\\Program Files\\Demo"}) {

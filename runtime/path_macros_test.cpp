@@ -163,7 +163,7 @@ TEST_F(PathMacrosTest, CommonFilesOf64BitAddsTheSeparatorTheEnvironmentLacks) {
   platform_.SetOs(MakeFakeOs(FakeWindows::k10, true));
   EmptyShell();
   struct Case {
-    const char16_t* programW6432;
+    const char16_t* programW6432Dir;  // the machine's registry value
     const char* expected;
   };
   const Case cases[] = {
@@ -171,7 +171,8 @@ TEST_F(PathMacrosTest, CommonFilesOf64BitAddsTheSeparatorTheEnvironmentLacks) {
       {u"D:\\Programs\\", "D:\\Programs\\Common Files\\"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    platform_.fake_system.SetEnv(u"ProgramW6432", cases[i].programW6432);
+    platform_.fake_registry.PutString(RegRoot::kLocalMachine, kCurrentVersion, u"ProgramW6432Dir",
+                                      cases[i].programW6432Dir, RegView::k64);
     EXPECT_EQ(Expand(u"<CommonFilesDir(64bit)>"), cases[i].expected) << "case " << i;
     EXPECT_EQ(Expand(u"<ProgramFilesDir(64bit)>"), "D:\\Programs\\") << "case " << i;
   }

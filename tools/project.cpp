@@ -282,7 +282,10 @@ class ProjectReader {
     bool inside = !ec && !real.empty();
     auto r = root.begin();
     auto p = real.begin();
-    for (; inside && r != root.end(); ++r, ++p) inside = p != real.end() && *p == *r;
+    while (inside && r != root.end()) {
+      inside = p != real.end() && *p == *r;
+      if (inside) ++r, ++p;
+    }
     inside = inside && p != real.end();
     if (inside) return true;
     *error = what + " lies outside the project folder" + (real.empty() ? "" : " (at '" + PathToUtf8(real) + "')") +
