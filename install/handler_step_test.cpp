@@ -180,7 +180,7 @@ TEST(LaterStepsOrderTest, AServiceThatCannotBeCreatedFailsTheCompleteRun) {
   world.store.Set(u"Ret.Menu.Skip", u"1");
   Short(world, 0, u"<Application Folder>\\viewer.exe", kShortServiceAlways);
   Service(world, 0, u"DemoSvc");
-  world.platform.fake_services.FailCreate(u"DemoSvc", 1);
+  world.platform.fake_services.FailCreate(u"DemoSvc", 2);  // the first try and the one after a delete
 
   EXPECT_FALSE(RunInstall(world.session, kInstallPhase));
   EXPECT_TRUE(world.store.Get(u"Ret.ErrorInfo").EndsWith(u"\r\n\r\nDemoSvc"))
