@@ -20,6 +20,7 @@
 #include "tools/project.h"
 #include "tools/project_check.h"
 #include "tools/project_keys.h"
+#include "tests/support/beside_program.h"
 #include "tools/test_support.h"
 #include "ui/background.h"
 #include "ui/declared_settings.h"
@@ -59,7 +60,7 @@ class KeyRecorder : public cc::KeyLookupTrace {
 };
 
 std::vector<fs::path> RepositoryProjects() {
-  const fs::path top(VELMORA_SOURCE_DIR);
+  const fs::path top(test_support::BesideThisProgram(VELMORA_SOURCE_DIR));
   std::vector<fs::path> projects{top / "examples" / "demo"};
   for (const auto& entry : fs::directory_iterator(top / "tests" / "e2e")) {
     if (entry.is_directory() && fs::exists(entry.path() / "pjcfg.ini")) projects.push_back(entry.path());

@@ -9,6 +9,7 @@
 #include "tools/project_check.h"
 #include "tools/project_commands.h"
 #include "tools/project_keys.h"
+#include "tests/support/beside_program.h"
 #include "tools/test_support.h"
 
 namespace pack {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(KeyReferenceTest, CommittedReferenceMatchesTheTable) {
-  const fs::path committed = fs::path(VELMORA_SOURCE_DIR) / "docs" / "project-keys.md";
+  const fs::path committed = fs::path(test_support::BesideThisProgram(VELMORA_SOURCE_DIR)) / "docs" / "project-keys.md";
   std::ostringstream out, err;
   ASSERT_EQ(KeysCommand({"keys", "--markdown"}, out, err), 0);
   EXPECT_TRUE(ReadFileText(committed) == out.str())
