@@ -467,7 +467,10 @@ class Checker {
         for (const auto& [c, entry] : by_code) {
           if (entry->line < present->line) present = entry;
         }
-        Warning(*present, "has no " + code + " text: the setup in " + code + " shows nothing there");
+        const KeyRow* row = MatchKey(present->key, context_);
+        const std::string shown = row && *row->default_value ? "its default '" + std::string(row->default_value) + "'"
+                                                             : "nothing";
+        Warning(*present, "has no " + code + " text: the setup in " + code + " shows " + shown + " there");
       }
     }
   }
