@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/cipher_keys.h"
+#include "tests/support/beside_program.h"
 #include "tools/pe_resources.h"
 #include "tools/test_support.h"
 #include "tools/zip_reader.h"
@@ -31,7 +32,7 @@ Lang0=English{en-US:}
 
 std::string Fixture(const std::string& name) {
 #ifdef VELMORA_PE_FIXTURES
-  return std::string(VELMORA_PE_FIXTURES) + "/" + name + ".exe";
+  return test_support::BesideThisProgram(VELMORA_PE_FIXTURES) + "/" + name + ".exe";
 #else
   return "";
 #endif
