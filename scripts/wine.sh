@@ -32,14 +32,33 @@ if [ "${1:-}" = "--can-run-32bit" ]; then
   [ $can_run_32bit = 1 ]; exit
 fi
 
+# Windows face names onto the Debian fonts that the set-up installs, so that
+# what Wine draws does not depend on which other fonts this machine has
+# (the rich text asks for a Japanese face: with only a fallback font that
+# lacks Latin letters, every letter would show as a box).
+map_windows_fonts() {
+  local key='HKCU\Software\Wine\Fonts\Replacements' face
+  local -A faces=(
+    ["MS UI Gothic"]=IPAGothic ["MS Gothic"]=IPAGothic ["MS PGothic"]=IPAPGothic
+    [Arial]="Liberation Sans" ["Times New Roman"]="Liberation Serif" ["Courier New"]="Liberation Mono"
+  )
+  for face in "${!faces[@]}"; do
+    "$loader" reg add "$key" /v "$face" /t REG_SZ /d "${faces[$face]}" /f >/dev/null 2>&1 || true
+  done
+  touch "$WINEPREFIX/.velmora-fonts"
+}
+
 if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
   mkdir -p "$WINEPREFIX"
   "$loader" wineboot -i >/dev/null 2>&1 || true
   # A crashing test must fail at once, not wait on the crash dialog.
   "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+  map_windows_fonts
   wineserver -w
   touch "$WINEPREFIX/.velmora-ready"
 fi
+# A prefix made before the fonts were mapped gets them once.
+if [ ! -f "$WINEPREFIX/.velmora-fonts" ]; then map_windows_fonts; wineserver -w; fi
 case "${1:-}" in
   --prepare) exit 0 ;;
   --server) shift; exec wineserver "$@" ;;
