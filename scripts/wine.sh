@@ -45,6 +45,13 @@ map_windows_fonts() {
   for face in "${!faces[@]}"; do
     "$loader" reg add "$key" /v "$face" /t REG_SZ /d "${faces[$face]}" /f >/dev/null 2>&1 || true
   done
+  # Wine's own dialog faces (Tahoma and its kin) are copied into a prefix
+  # when it is made; one made before they were installed lacks them, and
+  # its dialogs fall back to whatever face Tahoma's font links find.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ]; then
+    cp -n /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+  fi
   touch "$WINEPREFIX/.velmora-fonts"
 }
 
