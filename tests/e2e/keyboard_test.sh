@@ -36,7 +36,7 @@ c_drive="$top/build/wine/prefix/drive_c"
 # The project installs into the 32-bit program folder in either flavour.
 app="$c_drive/Program Files (x86)/Brindlecraft/Notes"
 desk_link="$c_drive/users/Public/Desktop/Brindlecraft Notes.lnk"
-readme_desk_link="$c_drive/users/Public/Desktop/Brindlecraft Notes readme.lnk"
+desktop="$c_drive/users/Public/Desktop"
 "$wine" --prepare
 
 # The pages in order: name|title in English|title in German|a phrase of the
@@ -91,10 +91,26 @@ quietly() { "$@" >/dev/null; }  # quietly COMMAND...: COMMAND succeeds; its outp
 reversed() { tr ' ' '\n' <<< "$1" | tac | paste -sd' ' -; }
 
 # ocr_page FILE LANGUAGE: the text tesseract reads in the window's picture,
-# on one line (the picture enlarged: the dialog font is small).
+# on one line (the picture enlarged and made black on white: the dialog
+# font is small).
 ocr_page() {
-  convert "$1" -resize 250% -colorspace Gray "$work/ocr.png"
+  convert "$1" -resize 300% -colorspace Gray -threshold 60% "$work/ocr.png"
   tesseract "$work/ocr.png" - -l "$2" 2>/dev/null | tr '\n' ' ' | tr -s ' '
+}
+# ocr_reads PHRASE TEXT: TEXT holds PHRASE, letter case aside and allowing
+# the odd misread letter (nine in ten alike); text drawn as boxes, clipped
+# or overlapped reads as something else altogether.
+ocr_reads() {
+  python3 - "$1" "$2" <<'EOF'
+import difflib, sys
+phrase, text = sys.argv[1].lower(), sys.argv[2].lower()
+n = len(phrase)
+best = max((difflib.SequenceMatcher(None, phrase, text[i:i + n]).ratio()
+            for i in range(max(1, len(text) - n + 1))), default=0)
+if best < 0.9:
+    print(f"       best likeness {best:.2f} in: {text[:300]}", file=sys.stderr)
+sys.exit(0 if best >= 0.9 else 1)
+EOF
 }
 wizard_geometry() {
   xwininfo -root -tree 2>/dev/null |
@@ -121,8 +137,8 @@ check_page() {
   check "$lang $name: Shift+Tab goes round the other way" same_text "$(tab_cycle shift+Tab)" "$first $(reversed "$expected")"
   local text
   text=$(ocr_page "$shots/$shot.png" "$ocr_lang")
-  check "$lang $name: OCR reads the title" grep -qiF "$title" <<< "$text"
-  check "$lang $name: OCR reads '$phrase'" grep -qiF "$phrase" <<< "$text"
+  check "$lang $name: OCR reads the title" ocr_reads "$title" "$text"
+  check "$lang $name: OCR reads '$phrase'" ocr_reads "$phrase" "$text"
   shot_on_failure
 }
 
@@ -135,7 +151,7 @@ run_language() {
   local lang=$1 setup="$work/setup-$1.exe" project="$work/project-$1"
   stage_project "$project"
   pack_or_stop keyboard_test "$project" "$setup" "$work/pack-$lang.log"
-  rm -f "$setup.log" "$desk_link" "$readme_desk_link"
+  rm -f "$setup.log" "$desk_link" "$desktop/Brindlecraft Notes readme.lnk" "$desktop/Brindlecraft Notes Liesmich.lnk"
   start_program pid "$setup"
   drive wait "$W" --timeout 60000 >/dev/null || { check "$lang: the wizard appears" false; kill "$pid"; return; }
   drive wait-control "$W" comboLang --timeout 10000 >/dev/null
@@ -243,7 +259,8 @@ run_language() {
   check "$lang: the cleared component is not" fails test -e "$app/BrindleSync.exe"
   check "$lang: Custom installs the chosen dictionaries" test -f "$app/dict/de.dic"
   check "$lang: the cleared desktop link is not made" fails test -e "$desk_link"
-  check "$lang: the desktop link left ticked is made" test -f "$readme_desk_link"
+  local readme="Brindlecraft Notes readme"; [ "$lang" = de ] && readme="Brindlecraft Notes Liesmich"
+  check "$lang: the desktop link left ticked is made, named in the language" test -f "$desktop/$readme.lnk"
   check "$lang: the program's registry values are written" \
     "$wine" reg query 'HKCU\Software\Brindlecraft\Notes' /v Version
   "$top/scripts/demo_report.sh" "$setup" "$flavour" > "$work/report-$lang.log" 2>&1
