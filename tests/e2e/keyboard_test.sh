@@ -262,7 +262,7 @@ run_language() {
   local readme="Brindlecraft Notes readme"; [ "$lang" = de ] && readme="Brindlecraft Notes Liesmich"
   check "$lang: the desktop link left ticked is made, named in the language" test -f "$desktop/$readme.lnk"
   check "$lang: the program's registry values are written" \
-    "$wine" reg query 'HKCU\Software\Brindlecraft\Notes' /v Version
+    quietly "$wine" reg query 'HKCU\Software\Brindlecraft\Notes' /v Version
   "$top/scripts/demo_report.sh" "$setup" "$flavour" > "$work/report-$lang.log" 2>&1
   check "$lang: the uninstall leaves nothing" test $? -eq 0
 }
