@@ -21,7 +21,9 @@ base="$top/build/wine"
 export WINEPREFIX="${VELMORA_WINEPREFIX:-$base/prefix}"
 export HOME="$base/home"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+# VELMORA_DLL_OVERRIDES adds a test's own (the planted-library test asks for
+# Windows's search order: "riched20,uxtheme=n,b").
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d${VELMORA_DLL_OVERRIDES:+;$VELMORA_DLL_OVERRIDES}"
 export WINEARCH=win64
 # The 64-bit loader for both kinds: it hands a 32-bit program to the i386
 # loader itself, while Debian's `wine` would try the i386 (possibly emulated)
