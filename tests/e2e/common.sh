@@ -1,8 +1,9 @@
 # Shared by the end-to-end scripts (sourced, not run): the build folders, the
 # programs they use and the check helpers.
 # Build folders: VELMORA_E2E_NATIVE (packer, default build/native) and
-# VELMORA_E2E_WINDOWS (harness and runtime, default build/windows where this
-# kernel runs 32-bit programs, else build/windows64).
+# VELMORA_E2E_WINDOWS (harness and runtime, default build/windows wherever
+# 32-bit programs run, natively or under emulation (scripts/wine.sh), else
+# build/windows64).
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 wine="$top/scripts/wine.sh"
 # One virtual display for the whole script rather than one per Wine call:
