@@ -6,12 +6,15 @@
 # dist/screenshots/ and reports what an install made and its uninstall left.
 # Ends with a summary and the status of the setup (or of the tour).
 set -euo pipefail
-started=$(date +%s)
+started=${VELMORA_DEMO_STARTED:-$(date +%s)}
+export VELMORA_DEMO_STARTED=$started  # kept across the re-start in the namespace
 top=$(cd "$(dirname "$0")/.." && pwd)
 dist="$top/dist"
 wine="$top/scripts/wine.sh"
 
 "$top/scripts/setup.sh"
+# Every Wine program of this run shares one namespace (scripts/wine.sh --enter).
+[ -n "${VELMORA_WINE_ENTERED:-}" ] || exec "$top/scripts/wine.sh" --enter "$0" "$@"
 
 # The shipped setup is 32-bit. Where 32-bit programs cannot run at all (not
 # natively, not under emulation: scripts/wine.sh) Wine cannot start it, so

@@ -32,8 +32,16 @@ print_phase_times() {
   printf '  %-48s %4d min %02d s\n' "total" $((total / 60)) $((total % 60))
 }
 
-phase "set-up"
-"$top/scripts/setup.sh" || exit 1
+# The set-up installs packages, so it runs before the run enters the one
+# namespace that every Wine program of the run then shares (scripts/wine.sh
+# --enter); the run starts again in there and keeps the set-up's time.
+if [ -z "${VELMORA_WINE_ENTERED:-}" ]; then
+  "$top/scripts/setup.sh" || exit 1
+  export VELMORA_SETUP_SECONDS=$SECONDS
+  exec "$top/scripts/wine.sh" --enter "$0" "$@"
+fi
+phase_names+=("set-up")
+phase_seconds+=("${VELMORA_SETUP_SECONDS:-0}")
 
 # The shipped runtime is 32-bit: the Wine tier and the end-to-end scripts run
 # the i686 build wherever 32-bit programs run (natively, or under emulation),

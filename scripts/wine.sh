@@ -6,6 +6,8 @@
 # `scripts/wine.sh --can-run-32bit` exits 0 when 32-bit Windows programs run
 # here; `scripts/wine.sh --32bit` prints how ("natively", "under emulation
 # (qemu-i386 VERSION)") or why not, and exits the same way.
+# `scripts/wine.sh --enter COMMAND...` runs COMMAND in the namespace that
+# later calls then share (test runs and demos enter it once, at their start);
 # `scripts/wine.sh --prepare` only makes sure the prefix exists;
 # `scripts/wine.sh --server ARGS` runs Wine's server for the prefix with ARGS
 # (`-p`: start it and keep it up, `-k`: stop it).
@@ -67,6 +69,17 @@ elif qemu_fits && unshare --user --map-root-user --mount true 2>/dev/null; then
   exec unshare --user --map-root-user --mount env VELMORA_WINE_EMULATED=1 "$0" "$@"
 else
   mode=none
+fi
+
+# `--enter COMMAND...` runs COMMAND where 32-bit programs run: for emulation,
+# inside this namespace. Every Wine program of a test run must share one
+# namespace: Wine's server reads and writes other programs' memory for them
+# (a driver reading another program's tree), which the kernel refuses across
+# sibling namespaces.
+if [ "${1:-}" = --enter ]; then
+  shift
+  export VELMORA_WINE_ENTERED=1
+  exec "$@"
 fi
 
 # Registered is not yet running: the questions below start the i386 loader.

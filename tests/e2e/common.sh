@@ -6,6 +6,11 @@
 # build/windows64).
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 wine="$top/scripts/wine.sh"
+# One namespace for every Wine program of the script (see scripts/wine.sh
+# --enter), entered before the display so that both live in it.
+if [ -z "${VELMORA_WINE_ENTERED:-}" ]; then
+  exec "$wine" --enter bash "$0" "$@"
+fi
 # One virtual display for the whole script rather than one per Wine call:
 # cheaper, and a program one call leaves running keeps its display.
 if [ -z "${VELMORA_IN_XVFB:-}" ]; then
