@@ -76,6 +76,7 @@ class FaultyFiles : public FileSystem {
   bool GetTimes(const cc::Str& p, FileTimes* t) override { return inner_.GetTimes(p, t); }
   bool SetTimes(const cc::Str& p, const FileTimes& t) override { return inner_.SetTimes(p, t); }
   bool Copy(const cc::Str& s, const cc::Str& t, bool f) override { return inner_.Copy(s, t, f); }
+  bool RemoveAtRestart(const cc::Str& p) override { return inner_.RemoveAtRestart(p); }
   // A file that cannot be deleted cannot be replaced either; a refused
   // move stands for a crash before the rename.
   bool Move(const cc::Str& s, const cc::Str& t, bool r) override {
