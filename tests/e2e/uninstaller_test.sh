@@ -52,8 +52,8 @@ check "inspect says the setup carries Velmora's uninstaller" \
 
 # ---- the prefix ---------------------------------------------------------------
 drive_c="$top/build/wine/prefix/drive_c"
+# The project's folder is under <ProgramFilesDir(32bit)>, in both builds.
 app_win='C:\Program Files (x86)\Brindlecraft\Notes\'
-[ "$setup_view" = /reg:64 ] && app_win='C:\Program Files\Brindlecraft\Notes\'
 common_programs="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 public_desktop="$drive_c/users/Public/Desktop"
 values_key='HKCU\Software\Brindlecraft\Notes'
@@ -111,12 +111,19 @@ install() {
   drive click "$W" chkLaunch >/dev/null; drive click "$W" chkReadme >/dev/null
   sleep 0.5
   next
-  check "the setup ends with 0" same_text "$(wait_program "$setup_pid" 60; echo $?)" 0
+  check "the setup ends with 0" exits_with 0 "$setup_pid" 60
+}
+# exits_with CODE PID [SECONDS]: the program ends (in time) with CODE.
+exits_with() {
+  local code
+  wait_program "$2" "${3:-60}"; code=$?
+  same_text "$code" "$1"
 }
 enabled_next() { grep -q 'enabled=1' <<< "$(drive state "$W" btnNext)"; }
 
-# installed: what the install made is there.
+# check_installed LANG: what the install made is there.
 check_installed() {
+  local menu_link; menu_link="$(lang_value "$1" s.c u.Menu).lnk"
   check "installed: the program folder" test -f "$app/readme.txt"
   check "installed: the uninstaller and its record" test -f "$app/unins.exe" -a -f "$app/unins.exe.dat"
   check "installed: UninstallString names it" same_text "$(reg_value UninstallString)" "\"${app_win}unins.exe\""
@@ -124,7 +131,7 @@ check_installed() {
   check "installed: NoModify and NoRepair" same_text "$(reg_value NoModify) $(reg_value NoRepair)" "0x1 0x1"
   check "installed: EstimatedSize in KiB" test "$(( $(reg_value EstimatedSize) ))" -gt 0
   check "installed: the service" has_service
-  check "installed: the uninstall link" test -f "$common_programs/Brindlecraft Notes/Uninstall Brindlecraft Notes.lnk"
+  check "installed: the uninstall link ($menu_link)" test -f "$common_programs/Brindlecraft Notes/$menu_link"
 }
 
 # check_removed: nothing of the installation is left but the user's file.
@@ -168,7 +175,7 @@ window_removal() {
   if [ "$name" = window ]; then
     # No is the default: Enter ends the uninstaller without removing anything.
     drive key "$W" enter >/dev/null
-    check "Enter answers No: exit 2" same_text "$(wait_program "$pid" 60; echo $?)" 2
+    check "Enter answers No: exit 2" exits_with 2 "$pid" 60
     check "after No everything is still there" test -f "$app/unins.exe" -a -f "$app/readme.txt"
     check "after No the entry is still there" has_key "$entry"
     run_entry_command pid UninstallString
@@ -183,7 +190,7 @@ window_removal() {
   check "the result page" drive wait-control "$W" btnNext --text "$([ "$lang" = de-DE ] && echo '&Schließen' || echo '&Close')" --timeout 60000
   screenshot "uninstaller_${name}_result"
   next
-  check "the uninstaller exits with 0" same_text "$(wait_program "$pid" 60; echo $?)" 0
+  check "the uninstaller exits with 0" exits_with 0 "$pid" 60
 }
 
 # no_window_while PID: the driver finds no uninstaller window while PID runs.
@@ -200,11 +207,10 @@ row() {
   echo "== $name"
   shot_on_failure "uninstaller_$name"
   clean_up
-  case $name in
-    window|silent|held) install 0 en-US || return ;;
-    german) install 1 de-DE || return ;;
-  esac
-  check_installed
+  local lang=en-US index=0
+  [ "$name" = german ] && lang=de-DE index=1
+  install "$index" "$lang" || return
+  check_installed "$lang"
   printf 'mine\r\n' > "$app/my own notes.txt"
   case $name in
     window) window_removal en-US window ;;
@@ -214,7 +220,7 @@ row() {
       rm -f "$drive_c/uninstall-silent.log"
       run_entry_command pid QuietUninstallString "/LOG=$log_win"
       check "no window appears while it runs" no_window_while "$pid"
-      check "/S exits with 0" same_text "$(wait_program "$pid" 60; echo $?)" 0
+      check "/S exits with 0" exits_with 0 "$pid" 60
       check "the log names what was removed" grep -q "Remove, File:${app_win//\\/\\\\}readme.txt" \
         <<< "$(log_text "$drive_c/uninstall-silent.log")"
       check "a silent run keeps the shared file" test -f "$app/keymap.ini"
@@ -227,7 +233,7 @@ row() {
       start_program holder "$harness" hold-file "${app_win}readme.txt" 60000
       sleep 2
       run_entry_command pid QuietUninstallString "/LOG=$log_win"
-      check "/S with a file held open exits with 1" same_text "$(wait_program "$pid" 90; echo $?)" 1
+      check "/S with a file held open exits with 1" exits_with 1 "$pid" 90
       check "the log names the file left behind" grep -q "Left behind.*readme.txt" \
         <<< "$(log_text "$drive_c/uninstall-held.log")"
       check "the file is registered for removal at restart" grep -qi 'readme.txt' \
