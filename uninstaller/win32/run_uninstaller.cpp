@@ -130,10 +130,13 @@ int RunUninstaller(Platform& platform, const Str& commandLine) {
     logic.Log().Line(u"Refused: %s", why);
     if (!options.silent) ShowRefusal(logic, why);
   } else if (!isCopy) {
-    logic.Log().Line(u"Uninstall record: %s", recordPath);
-    // Logged by the copy from here on; the original only passes its code on.
+    // The copy writes the log from here on (a log file has one writer);
+    // the original only passes the copy's exit code on.
+    logic.Log().Close();
     if (HandOverToCopy(options, recordPath, &code, &why)) return code;
-    logic.Log().Line(u"Removing in place (%s); the uninstaller itself goes at restart.", why);
+    // Rare (no temporary folder, no process): the removal runs here, and
+    // the running uninstaller is left for the restart. The log stays
+    // closed: the run is reported by its exit code and its window.
     code = RemoveWithOrWithoutWindow(platform, logic, options, checked, original);
   } else {
     code = RemoveWithOrWithoutWindow(platform, logic, options, checked, original);

@@ -54,12 +54,17 @@ class UninstallPages : public Progress {
       : form_(form), config_(config), appName_(appName) {
     auto page = std::make_unique<cc::win::ControlContainer>();
     page->SetName(Str(u"pageUninstall"));
+    // The project's background shows through, as on the setup's pages.
+    page->ModifyStyle(cc::win::kStylePaint, 0, cc::win::kPaintTransparent);
     page_ = form.PageHost()->Add(std::move(page));
     labMsg_ = AddTo<cc::win::Label>(page_, u"labMsg", 5, 5, 590, 60);
     labMsg_->ModifyStyle(cc::win::kStyleWindow, 0, SS_NOPREFIX);
+    labMsg_->ModifyStyle(cc::win::kStylePaint, 0, cc::win::kPaintTransparent);
     labStatus_ = AddTo<cc::win::Label>(page_, u"labStatus", 5, 5, 590, 17);
     labFiles_ = AddTo<cc::win::Label>(page_, u"labFiles", 5, 24, 590, 14);
     labFiles_->ModifyStyle(cc::win::kStyleWindow, 0, SS_NOPREFIX | SS_PATHELLIPSIS);
+    labStatus_->ModifyStyle(cc::win::kStylePaint, 0, cc::win::kPaintTransparent);
+    labFiles_->ModifyStyle(cc::win::kStylePaint, 0, cc::win::kPaintTransparent);
     progBar_ = AddTo<cc::win::ProgressBar>(page_, u"progBar", 5, 44, 590, 17);
     progBar_->SetRange(0, 100);
     textResult_ = AddTo<cc::win::TextBox>(page_, u"textResult", 5, 70, 590, 120);
@@ -68,7 +73,7 @@ class UninstallPages : public Progress {
   }
 
   void ShowQuestion() {
-    Show(kTextQuestion, 0);
+    Show(kTextCaption, cc::win::kPageHideBack | cc::win::kPageNoBackEnable);
     labMsg_->SetText(UninstallText(config_, kTextQuestion, appName_));
     SetProgressVisible(false);
     textResult_->Hide();
@@ -88,7 +93,7 @@ class UninstallPages : public Progress {
   }
 
   void ShowResult(const RemovalOutcome& outcome) {
-    Show(kTextRemoving, cc::win::kPageHideBack | cc::win::kPageHideCancel);
+    Show(kTextCaption, cc::win::kPageHideBack | cc::win::kPageHideCancel);
     form_.NextButton()->SetText(UninstallText(config_, kTextClose));
     form_.SetEnterButton(form_.NextButton());
     SetProgressVisible(false);
