@@ -4,7 +4,8 @@
 # with velmora-uninstall.exe as its unins.exe, installed through the real
 # wizard, driven from outside, and removed the way the system removes it:
 # the command line is read back from the installed-programs entry with
-# "wine reg query" and started as it is. Rows:
+# "wine reg query" and started as it is. The setup and the uninstaller are
+# signed by the packer with a test certificate (osslsigncode verify). Rows:
 #   window   UninstallString; the question (No is the default), Yes, the
 #            shared-file question (Remove), the result page, Close
 #   german   the same after a German install: the uninstaller speaks German
@@ -44,11 +45,18 @@ config="$project/pjcfg.ini"
 sed -i 's/^5\.Item=2;\\t5;\\t12584958;\\t2;\\t0;/5.Item=2;\\t5;\\t12584958;\\t2;\\t2;/' "$config"
 grep -q '^5\.Item=2;\\t5;\\t12584958;\\t2;\\t2;' "$config" || { echo "uninstaller_test: cannot mark the shared file" >&2; exit 1; }
 setup="$work/setup.exe"
-"$pack" build "$project" -o "$setup" --runtime "$runtime" --uninstaller "$uninstaller" >"$work/pack.log" 2>&1 || {
-  cat "$work/pack.log" >&2; echo "uninstaller_test: packing failed" >&2; exit 1; }
+# Signed with a test certificate of our own, as a vendor signs: the
+# uninstaller before it goes into the payload, then the setup.
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 \
+  -subj "/CN=Velmora test signer" -addext "extendedKeyUsage=codeSigning" >/dev/null 2>&1
+sign="osslsigncode sign -certs '$work/cert.pem' -key '$work/key.pem' -in {file} -out {file}.signed && mv {file}.signed {file}"
+"$pack" build "$project" -o "$setup" --runtime "$runtime" --uninstaller "$uninstaller" --sign "$sign" \
+  >"$work/pack.log" 2>&1 || { cat "$work/pack.log" >&2; echo "uninstaller_test: packing failed" >&2; exit 1; }
 check "the packer placed Velmora's uninstaller" grep -q "uninstaller: Velmora's uninstaller" "$work/pack.log"
 check "inspect says the setup carries Velmora's uninstaller" \
   grep -q "uninstaller: Velmora's uninstaller" <<< "$("$pack" inspect "$setup" 2>&1)"
+signed() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" 2>&1 | grep -q '^Signature verification: ok'; }
+check "the setup is signed (osslsigncode verify)" signed "$setup"
 
 # ---- the prefix ---------------------------------------------------------------
 drive_c="$top/build/wine/prefix/drive_c"
@@ -126,6 +134,7 @@ check_installed() {
   local menu_link; menu_link="$(lang_value "$1" s.c u.Menu).lnk"
   check "installed: the program folder" test -f "$app/readme.txt"
   check "installed: the uninstaller and its record" test -f "$app/unins.exe" -a -f "$app/unins.exe.dat"
+  check "installed: the uninstaller is signed (osslsigncode verify)" signed "$app/unins.exe"
   check "installed: UninstallString names it" same_text "$(reg_value UninstallString)" "\"${app_win}unins.exe\""
   check "installed: QuietUninstallString adds /S" same_text "$(reg_value QuietUninstallString)" "\"${app_win}unins.exe\" /S"
   check "installed: NoModify and NoRepair" same_text "$(reg_value NoModify) $(reg_value NoRepair)" "0x1 0x1"
