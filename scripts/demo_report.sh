@@ -87,7 +87,8 @@ command=$("$wine" reg query "$entry_key" /v UninstallString "$view" 2>/dev/null 
   sed -n 's/^ *UninstallString \+REG_SZ *//p' | sed 's/ *$//')
 program=${command#\"}; program=${program%%\"*}
 drive_exe="$top/build/$flavour/tests/driver/velmora-drive.exe"
-driver() { "$wine" "$drive_exe" "$@" 2>/dev/null | text; }
+driver() { "$wine" "$drive_exe" "$@" 2>/dev/null | text; }  # what it printed
+driven() { "$wine" "$drive_exe" "$@" >/dev/null 2>&1; }     # whether it did it
 # shoot NAME: the uninstaller's window (its title ends in "Velmora") into
 # SHOTS as the next numbered picture, once two captures a second apart agree.
 shoot() {
@@ -114,18 +115,19 @@ elif [ -n "$shots" ] && [ -f "$drive_exe" ] && [ -f "$shots/index.html" ]; then
   W=class=ccForm
   "$wine" "$program" >/dev/null 2>&1 &
   uninstall_pid=$!
-  if driver wait-control "$W" labMsg --timeout 60000 >/dev/null; then
+  if driven wait-control "$W" labMsg --timeout 60000; then
     echo "    question: $(driver text "$W" labMsg)"
     shoot uninstall-question
-    driver click "$W" btnNext >/dev/null
+    driven click "$W" btnNext
     # The tour installs in English: the result page's button reads so.
-    driver wait-control "$W" btnNext --text "$(sed -n 's/^u\.btnClose=//p' "$top/examples/demo/pjcfg.ini" | head -1)" \
-      --timeout 120000 >/dev/null
+    driven wait-control "$W" btnNext --text "$(sed -n 's/^u\.btnClose=//p' "$top/examples/demo/pjcfg.ini" | head -1)" \
+      --timeout 120000
     echo "    result: $(driver text "$W" labMsg)"
     shoot uninstall-result
-    driver click "$W" btnNext >/dev/null
+    driven click "$W" btnNext
   else
-    echo "    the uninstaller showed no window"
+    echo "    the uninstaller showed no window: stopped"
+    kill "$uninstall_pid" 2>/dev/null
   fi
   wait "$uninstall_pid"; echo "    the uninstaller exited with status $?"
 else

@@ -79,7 +79,14 @@ reg_value() { reg "$entry" /v "$1" | sed -n "s/^ *$1 \+REG_[A-Z_]\+ *//p" | sed 
 note_progid() { reg 'HKCR\.note' /ve | sed -n 's/^ *(Default) \+REG_SZ *//p' | sed 's/ *$//'; }
 
 "$wine" --prepare
+session_manager='HKLM\System\CurrentControlSet\Control\Session Manager'
+pending_was_there=0
+"$wine" reg query "$session_manager" /v PendingFileRenameOperations >/dev/null 2>&1 && pending_was_there=1
 clean_up() {
+  # What the uninstaller left for the restart: its copies and their folders.
+  rm -rf "$drive_c"/users/*/Temp/vmu-*
+  [ $pending_was_there = 0 ] &&
+    "$wine" reg delete "$session_manager" /v PendingFileRenameOperations /f >/dev/null 2>&1
   "$wine" sc stop "$service" >/dev/null 2>&1; "$wine" sc delete "$service" >/dev/null 2>&1
   local k
   for k in 'HKCR\.note' 'HKCR\Brindlecraft Notes.note' "$values_key" "$entry"; do
@@ -233,6 +240,8 @@ row() {
       check "the log names what was removed" grep -q "Remove, File:${app_win//\\/\\\\}readme.txt" \
         <<< "$(log_text "$drive_c/uninstall-silent.log")"
       check "a silent run keeps the shared file" test -f "$app/keymap.ini"
+      check "its working copy in a folder of its own goes at the next restart" grep -qi 'Temp\\vmu-[0-9a-f]\{24\}\\unins.exe' \
+        <<< "$(wine_text reg query "$session_manager" /v PendingFileRenameOperations)"
       rm -f "$app/keymap.ini"
       ;;
     held)
@@ -246,9 +255,8 @@ row() {
       check "the log names the file left behind" grep -q "Left behind.*readme.txt" \
         <<< "$(log_text "$drive_c/uninstall-held.log")"
       check "the file is registered for removal at restart" grep -qi 'readme.txt' \
-        <<< "$(wine_text reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations)"
+        <<< "$(wine_text reg query "$session_manager" /v PendingFileRenameOperations)"
       kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
-      "$wine" reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations /f >/dev/null 2>&1
       rm -f "$app/keymap.ini" "$app/readme.txt"
       ;;
   esac

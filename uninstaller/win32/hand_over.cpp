@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <ntsecapi.h>
+#include <sddl.h>
 
 #include <vector>
 
@@ -48,9 +49,34 @@ Str ModulePath() {
   }
 }
 
+// Only administrators and the system may write into the copy's folder:
+// the user's temporary folder is writable by the user's programs that run
+// without elevation, which must not swap the elevated copy or put a
+// library beside it.
+class AdminOnlyFolderRights {
+ public:
+  AdminOnlyFolderRights() {
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)",
+                                                             SDDL_REVISION_1, &descriptor_, nullptr)) {
+      attributes_.lpSecurityDescriptor = descriptor_;
+    }
+  }
+  ~AdminOnlyFolderRights() {
+    if (descriptor_ != nullptr) LocalFree(descriptor_);
+  }
+  AdminOnlyFolderRights(const AdminOnlyFolderRights&) = delete;
+  AdminOnlyFolderRights& operator=(const AdminOnlyFolderRights&) = delete;
+  // Null when the rights could not be built: no folder is made then.
+  SECURITY_ATTRIBUTES* Get() { return descriptor_ != nullptr ? &attributes_ : nullptr; }
+
+ private:
+  PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+  SECURITY_ATTRIBUTES attributes_ = {sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
+
 // A folder of this run's own under the temporary folder: a random name,
-// created here (an existing one, which someone else may control, is never
-// used). Empty when none could be made.
+// created here with rights for administrators only (an existing one, which
+// someone else may control, is never used). Empty when none could be made.
 Str MakePrivateFolder(Str* why) {
   wchar_t temp[MAX_PATH + 1];
   DWORD n = GetTempPathW(MAX_PATH + 1, temp);
@@ -59,6 +85,11 @@ Str MakePrivateFolder(Str* why) {
     return Str(u"");
   }
   const Str base(reinterpret_cast<const char16_t*>(temp));
+  AdminOnlyFolderRights rights;
+  if (rights.Get() == nullptr) {
+    *why = u"cannot describe the rights of a private folder";
+    return Str(u"");
+  }
   for (int attempt = 0; attempt < 8; ++attempt) {
     unsigned char random[12];
     if (!RtlGenRandom(random, sizeof random)) break;
@@ -68,7 +99,7 @@ Str MakePrivateFolder(Str* why) {
       name += u"0123456789abcdef"[b & 15];
     }
     const Str folder = base + Str(name);
-    if (CreateDirectoryW(cc::win::Wide(folder), nullptr)) return folder + Str(u"\\");
+    if (CreateDirectoryW(cc::win::Wide(folder), rights.Get())) return folder + Str(u"\\");
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
   *why = Str(u"cannot make a folder under ") + base;
