@@ -8,6 +8,7 @@
 
 #include "core/key_arr.h"
 #include "platform/platform.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32_platform.h"
 #include "runtime/ins_form.h"
 #include "runtime/payload_loader.h"
@@ -34,6 +35,9 @@ void ReportStartUp(bool resourceFound, uint32_t status, const cc::KeyArr& config
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Before anything loads a library by name: the setup's own folder is
+  // often a downloads folder, where anyone can leave a library.
+  RestrictLibrarySearch();
   InstallWin32AnsiConverter();
   std::unique_ptr<Platform> platform = CreateWin32Platform();
 

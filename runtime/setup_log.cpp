@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/code_page.h"
+#include "platform/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/os_error.h"
 #include "platform/platform.h"
@@ -23,7 +24,16 @@ SetupLog::~SetupLog() = default;
 bool SetupLog::Open(FileSystem& files, ProcessServices* process, const cc::Str& path) {
   if (state_ != State::kNeverOpened) return IsOpen();
   if (path.IsEmpty()) return false;
-  file_ = files.Open(path, OpenMode::kCreate);
+  // The log lies beside the setup, often in a folder anyone can write: a
+  // link planted at its name would have the elevated setup overwrite the
+  // link's target. A link (or a folder) there is refused; an old log is
+  // deleted and the new one made where nothing is, following no link.
+  const uint32_t attributes = files.GetAttributes(path);
+  if (attributes != kInvalidFileAttributes) {
+    if ((attributes & (kFileAttributeReparsePoint | kFileAttributeDirectory)) != 0) return false;
+    if (!DeleteFileForced(files, path)) return false;
+  }
+  file_ = files.Open(path, OpenMode::kCreateNew);
   if (!file_) return false;
   process_ = process;
   state_ = State::kOpen;

@@ -28,7 +28,9 @@ bool ReadFileBytes(const fs::path& path, std::vector<uint8_t>* bytes) {
   return !in.bad();
 }
 
+// A new file of our own (a link planted at the name is not followed).
 bool WriteFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  if (!CreateExclusively(path)) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
