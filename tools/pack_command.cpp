@@ -30,10 +30,8 @@ constexpr uint16_t kPayloadId = 2;
 
 constexpr char kUsage[] =
     "usage: velmora-pack build PROJECT_DIR -o SETUP.exe [--runtime RUNTIME.exe]\n"
-    "                          [--uninstaller UNINSTALL.exe] [--sign 'COMMAND {file}']
-"
-    "                          [--threads N] [--level 1-9] [--allow-outside]
-"
+    "                          [--uninstaller UNINSTALL.exe] [--sign 'COMMAND {file}']\n"
+    "                          [--threads N] [--level 1-9] [--allow-outside]\n"
     "       velmora-pack inspect SETUP.exe\n"
     "\n"
     "build    packs the project folder (pjcfg.ini, optional unins.exe and user.dll,\n"

@@ -1,5 +1,6 @@
 #include "uninstaller/uninstall_flow.h"
 
+#include <string>
 #include <vector>
 
 #include "install/earlier_record_trust.h"
@@ -72,14 +73,15 @@ bool LoadCheckedRecord(Platform& platform, const cc::Str& recordPath, CheckedRec
                            recordPath);
   }
   cc::KeyArr record(false, true);
+  std::string bytes;
   // Text that deciphers to no record at all (enciphered with another key)
   // names nothing: damaged, like one that does not decipher.
-  if (!ReadRecordFile(*platform.files, recordPath, &record) || !record.Has(u"Log.UninsData")) {
+  if (!ReadRecordFile(*platform.files, recordPath, &record, &bytes) || !record.Has(u"Log.UninsData")) {
     return Refuse(why, cc::Str(u"The uninstall record is damaged: ") + recordPath);
   }
   const cc::Str appFolder = recordPath.Substring(0, slash + 1);
   cc::Str reason;
-  if (!IsVouchedRecord(*platform.registry, record, appFolder, recordPath, &reason)) {
+  if (!IsVouchedRecord(*platform.registry, record, bytes, appFolder, recordPath, &reason)) {
     return Refuse(why, cc::Str(u"The uninstall record does not belong to this installation (") + reason +
                            cc::Str(u"): ") + recordPath);
   }

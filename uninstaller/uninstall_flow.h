@@ -33,8 +33,9 @@ cc::Str RecordBesideProgram(const cc::Str& programPath);
 
 // Reads the record at `recordPath` and checks it as an install checks the
 // record of an earlier installation (IsVouchedRecord: it names itself, and
-// the installed-programs entry under HKEY_LOCAL_MACHINE exists and names
-// the uninstaller in the record's folder). True with `*out` filled; false
+// the installed-programs entry under HKEY_LOCAL_MACHINE exists, names the
+// uninstaller in the record's folder and holds the digest of the record
+// as written). True with `*out` filled; false
 // with `*why` saying what is wrong (no record, not a record, not this
 // installation's) for the user and the log.
 bool LoadCheckedRecord(Platform& platform, const cc::Str& recordPath, CheckedRecord* out, cc::Str* why);
