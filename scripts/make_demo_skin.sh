@@ -34,11 +34,10 @@ convert -size 57x56 gradient:"$kDeep"-"$kTeal" \
   -stroke "$kLine" -draw 'line 19,24 39,24' -draw 'line 19,31 39,31' -draw 'line 19,38 33,38' \
   BMP3:"$out/top.bmp"
 
-# Window background (stretched over the client area): a pale paper tone with
-# faint ruled lines, quiet enough to read text on.
-convert -size 600x420 xc:"#f7f9fb" -stroke '#e3ebf1' \
-  -draw "$(for y in $(seq 24 24 420); do printf 'line 0,%d 600,%d ' "$y" "$y"; done)" \
-  BMP3:"$out/background.bmp"
+# Window background (stretched over the client area): a plain pale tone,
+# barely lighter at the top. No pattern: lines stretched with the window
+# read as ruled paper behind the controls, and break up the text.
+convert -size 600x420 gradient:'#fbfcfd'-'#f3f6f9' BMP3:"$out/background.bmp"
 
 # The finish page's own background: a soft teal wash from the top.
 convert -size 600x420 gradient:'#dff1ef'-'#ffffff' BMP3:"$out/finish.bmp"

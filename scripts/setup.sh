@@ -23,6 +23,12 @@ packages=(
   wine wine64 wine32:i386 wine32-preloader:i386 xvfb xauth
   dpkg-dev zip unzip icoutils osslsigncode python3-pefile liblnk-utils unrtf
   nsis imagemagick openssl xdotool
+  # What Wine draws with: its own dialog faces (Tahoma, MS Sans Serif), a
+  # Japanese face with Latin letters for the rich text's character set,
+  # metric twins of the usual Windows faces; and the OCR that reads the
+  # pages back in the window tests.
+  fonts-wine fonts-ipafont-gothic fonts-liberation2
+  tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-rus
 )
 
 as_root() {

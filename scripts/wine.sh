@@ -92,6 +92,29 @@ case "${1:-}" in
     [ $mode != none ]; exit ;;
 esac
 
+# Windows face names onto the Debian fonts that the set-up installs, so that
+# what Wine draws does not depend on which other fonts this machine has
+# (the rich text asks for a Japanese face: with only a fallback font that
+# lacks Latin letters, every letter would show as a box).
+map_windows_fonts() {
+  local key='HKCU\Software\Wine\Fonts\Replacements' face
+  local -A faces=(
+    ["MS UI Gothic"]=IPAGothic ["MS Gothic"]=IPAGothic ["MS PGothic"]=IPAPGothic
+    [Arial]="Liberation Sans" ["Times New Roman"]="Liberation Serif" ["Courier New"]="Liberation Mono"
+  )
+  for face in "${!faces[@]}"; do
+    "$loader" reg add "$key" /v "$face" /t REG_SZ /d "${faces[$face]}" /f >/dev/null 2>&1 || true
+  done
+  # Wine's own dialog faces (Tahoma and its kin) are copied into a prefix
+  # when it is made; one made before they were installed lacks them, and
+  # its dialogs fall back to whatever face Tahoma's font links find.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ]; then
+    cp -n /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+  fi
+  touch "$WINEPREFIX/.velmora-fonts"
+}
+
 # The one place a prefix is made ready for the tests: every later step that a
 # fresh prefix needs belongs here, so that copies of it need nothing more.
 prepare_prefix() {
@@ -99,10 +122,13 @@ prepare_prefix() {
   "$loader" wineboot -i >/dev/null 2>&1 || true
   # A crashing test must fail at once, not wait on the crash dialog.
   "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+  map_windows_fonts
   wineserver -w
   touch "$WINEPREFIX/.velmora-ready"
 }
 [ -f "$WINEPREFIX/.velmora-ready" ] || prepare_prefix
+# A prefix made before the fonts were mapped gets them once.
+if [ ! -f "$WINEPREFIX/.velmora-fonts" ]; then map_windows_fonts; wineserver -w; fi
 case "${1:-}" in
   --prepare) exit 0 ;;
   --server) shift; exec wineserver "$@" ;;

@@ -1,6 +1,7 @@
 #include "wizard/confirm_summary.h"
 
 #include "runtime/lang_text.h"
+#include "ui/mnemonic.h"
 
 namespace wizard {
 
@@ -35,7 +36,8 @@ cc::Str ConfirmSummary(const cc::KeyArr& config, const cc::Str& lang) {
   Caption(text, config, lang, u".s.i.Var.S_DESLOC", u"Destination location:");
   text.Append(kIndent).Append(Result(config, u"Ret.Location.Path")).Append(u"\r\n\r\n");
 
-  cc::Str type = Result(config, u"Ret.Content.Text");
+  // The type's name is its radio caption, mnemonic mark included.
+  cc::Str type = cc::win::StripMnemonic(Result(config, u"Ret.Content.Text"));
   if (!type.IsEmpty()) {
     Caption(text, config, lang, u".s.i.Var.S_SETTY", u"Setup type:");
     text.Append(kIndent).Append(type).Append(u"\r\n\r\n");

@@ -23,6 +23,11 @@ TEST(ConfirmSummaryTest, ChoicesToText) {
        "Selected components:\r\n    Core\r\n    Help\r\n\r\n"
        "Start Menu folder:\r\n    Vendor\\Tool\r\n\r\n"
        "Additional tasks:\r\n    Desktop shortcut\r\n\r\n"},
+      {"a type's mnemonic mark is not shown", u"C&ustom R&&D", u"", false, u"", u"Tool", u"",
+       "Destination location:\r\n    D:\\Tool\\\r\n\r\n"
+       "Setup type:\r\n    Custom R&D\r\n\r\n"
+       "Start Menu folder:\r\n    Tool\r\n\r\n"
+       "Additional tasks:\r\n\r\n"},
       {"no type, no components, no tasks", u"", u"", false, u"", u"Tool", u"",
        "Destination location:\r\n    D:\\Tool\\\r\n\r\n"
        "Start Menu folder:\r\n    Tool\r\n\r\n"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/driver/accessibility.h"
 #include "tests/driver/control_actions.h"
 #include "tests/driver/control_report.h"
 #include "tests/driver/message_box.h"
@@ -166,6 +167,24 @@ int Progress(HWND, HWND bar) {
   return 0;
 }
 
+// The control that has the keyboard focus in `top`'s thread: its control
+// name (empty when it has none) and its window class.
+int Focus(HWND top) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) return Fail(L"cannot read the focus");
+  HWND focus = info.hwndFocus;
+  if (focus == nullptr) {
+    PrintLine(L"name=\"\" class=\"\"");
+    return 0;
+  }
+  wchar_t cls[64] = {};
+  GetClassNameW(focus, cls, 64);
+  std::wstring name = ControlName(focus);
+  PrintLine(L"name=" + Quoted(name) + L" class=" + Quoted(cls));
+  return 0;
+}
+
 int MessageBoxCommand(const Arguments& args) {
   if (args.words.empty()) return Usage();
   HWND dialog = nullptr;
@@ -207,6 +226,15 @@ int Run(const std::wstring& command, const Arguments& args) {
          if (!Resolve(args, false, &top, &unused, &status)) return status;
          return Finish(PressKey(top, args.words[1])); }},
       {L"msgbox", [&] { return MessageBoxCommand(args); }},
+      {L"focus", [&] {
+         HWND top, unused;
+         int status = 0;
+         if (!Resolve(args, false, &top, &unused, &status)) return status;
+         return Focus(top); }},
+      {L"accessible", [&] { return WithControl(args, [](HWND, HWND c) {
+          std::wstring fields = AccessibleFields(c);
+          if (fields.empty()) return Fail(L"the control offers no accessible object");
+          PrintLine(fields); return 0; }); }},
       {L"close", [&] {
          HWND top, unused;
          int status = 0;

@@ -27,7 +27,7 @@ int Modifiers() {
 
 bool IsKeyMessage(UINT message) {
   return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
-         message == WM_SYSKEYUP || message == WM_CHAR;
+         message == WM_SYSKEYUP || message == WM_CHAR || message == WM_SYSCHAR;
 }
 
 }  // namespace

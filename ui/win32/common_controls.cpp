@@ -138,6 +138,60 @@ bool CheckBox::OnCommand(int code) {
 
 RadioButton::RadioButton() { ModifyStyle(kStyleWindow, BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON); }
 
+bool RadioButton::StartsGroup() const {
+  Control* parent = Parent();
+  if (parent == nullptr) return true;
+  const RadioButton* before = nullptr;
+  for (int i = 0; i < parent->ChildCount(); ++i) {
+    Control* child = parent->ChildAt(i);
+    if (child == this) break;
+    before = dynamic_cast<const RadioButton*>(child);
+  }
+  return before == nullptr;
+}
+
+void RadioButton::SetChecked(bool checked) {
+  CheckBox::SetChecked(checked);
+  UpdateGroupTabStop();
+}
+
+void RadioButton::OnCreated() {
+  CheckBox::OnCreated();
+  UpdateGroupTabStop();
+}
+
+bool RadioButton::OnCommand(int code) {
+  bool handled = CheckBox::OnCommand(code);
+  if (code == BN_CLICKED) UpdateGroupTabStop();
+  return handled;
+}
+
+void RadioButton::UpdateGroupTabStop() {
+  Control* parent = Parent();
+  if (parent == nullptr) return;
+  std::vector<RadioButton*> group;
+  for (int i = 0; i < parent->ChildCount(); ++i) {
+    auto* radio = dynamic_cast<RadioButton*>(parent->ChildAt(i));
+    if (radio == nullptr) {
+      if (std::find(group.begin(), group.end(), this) != group.end()) break;
+      group.clear();  // a run of radios that is not this one's
+      continue;
+    }
+    group.push_back(radio);
+  }
+  RadioButton* stop = group.empty() ? this : group.front();
+  for (RadioButton* radio : group) {
+    if (radio->Checked()) stop = radio;
+  }
+  for (RadioButton* radio : group) {
+    uint32_t word = radio == stop ? (radio->styles_[kStyleWindow] | WS_TABSTOP) : (radio->styles_[kStyleWindow] & ~WS_TABSTOP);
+    radio->styles_[kStyleWindow] = word;
+    if (!radio->Created()) continue;
+    LONG style = GetWindowLongW(radio->hwnd_, GWL_STYLE);
+    SetWindowLongW(radio->hwnd_, GWL_STYLE, radio == stop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
+  }
+}
+
 void PathButton::SetPath(const Str& path) {
   path_ = path;
   ShowPath();

@@ -86,10 +86,23 @@ class CheckBox : public Button {
   bool checked_ = false;
 };
 
+// Radio buttons that follow each other among their parent's children form
+// one group: Tab reaches the checked one, the arrows move and check.
 class RadioButton : public CheckBox {
  public:
   RadioButton();
   const char16_t* ClassName() const override { return u"RadioButton"; }
+  void SetChecked(bool checked);
+
+ protected:
+  bool StartsGroup() const override;
+  void OnCreated() override;
+  bool OnCommand(int code) override;
+
+ private:
+  // The group's one Tab stop: its checked button, or its first when none
+  // is checked (a group nobody can Tab into cannot be chosen by keyboard).
+  void UpdateGroupTabStop();
 };
 
 // A button that shows a file path, shortened with an ellipsis in the

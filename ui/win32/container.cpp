@@ -2,7 +2,12 @@
 
 namespace cc::win {
 
-Container::Container() { styles_[kStyleWindow] |= WS_CLIPCHILDREN; }
+// A container is a control parent: the dialog manager's Tab, arrows and
+// mnemonics look into it for the controls it holds.
+Container::Container() {
+  styles_[kStyleWindow] |= WS_CLIPCHILDREN;
+  styles_[kStyleExWindow] |= WS_EX_CONTROLPARENT;
+}
 
 LRESULT GroupPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return Panel::WndProc(message, wParam, lParam);

@@ -398,6 +398,9 @@ bool Control::CreateControl() {
   if (hwnd_ != nullptr) return true;
   HWND parent = parent_ != nullptr ? parent_->hwnd_ : nullptr;
   if (parent_ != nullptr && parent == nullptr) return false;
+  if (parent != nullptr) {
+    styles_[kStyleWindow] = StartsGroup() ? (styles_[kStyleWindow] | WS_GROUP) : (styles_[kStyleWindow] & ~WS_GROUP);
+  }
   HWND window = CreateWindowFor(parent);
   if (window == nullptr) return false;
   if (hwnd_ == nullptr) Attach(window);  // platform classes: subclass now

@@ -184,6 +184,11 @@ class Control : public Object {
  protected:
   // The window class; toolkit classes are registered on first use.
   virtual const wchar_t* WindowClass() const { return L"ccWnd"; }
+  // True when the control begins a group of the dialog manager (WS_GROUP):
+  // the arrow keys move within a group, and Tab enters it at one place.
+  // Every control is a group of its own except radio buttons, which run
+  // together while they follow each other.
+  virtual bool StartsGroup() const { return true; }
   // True for classes the toolkit registers; false for platform controls,
   // which are subclassed after creation.
   virtual bool OwnsWindowClass() const { return true; }

@@ -43,7 +43,22 @@ class Form : public Container {
   int ShowDialog(Control* owner);
   void SetDialogResult(int result) { dialogResult_ = result; }
 
+  // The keyboard the Windows way: Tab and Shift+Tab through the controls
+  // (into every container), the arrows within a group, Alt+letter for the
+  // "&" of a text, Return for the focused push button or else the Enter
+  // button, Escape for the Escape button.
   bool PreTranslateKey(MSG* msg, int modifiers) override;
+
+  // Puts the focus on the first control in `container` that Tab stops at
+  // (visible and enabled); false when it holds none.
+  bool FocusFirstIn(Control* container);
+  // Puts the focus on `window`; an editable text box gets its text
+  // selected, as when it is reached by Tab.
+  static void FocusWindow(HWND window);
+  // When no window of this form has the focus (a focused button was
+  // disabled, say), gives it to the Enter button or the first control, so
+  // that the keys reach the form; true when a window of it has the focus.
+  bool EnsureFocus();
 
   Event<EventArgs> Load;
   Event<CancelEventArgs> Closing;
@@ -57,6 +72,9 @@ class Form : public Container {
  private:
   void ApplyCloseBox();
   bool PressButton(Control* button);
+  bool PressReturn(MSG* msg);
+  void MoveFocus(bool backwards);
+  void MoveFocusTo(HWND target, bool toNextAfter);
 
   Control* enterButton_ = nullptr;
   Control* escapeButton_ = nullptr;

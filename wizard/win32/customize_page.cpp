@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/lang_text.h"
+#include "ui/mnemonic.h"
 #include "ui/win32/wizard_form.h"
 #include "wizard/choice_log.h"
 #include "wizard/page_ids.h"
@@ -84,7 +85,9 @@ void CustomizePage::FillTypes(int mode) {
   int kept = comboComp_->SelectedIndex();
   types_ = OfferedTypes(Config(), LangCode());
   comboComp_->ClearItems();
-  for (const SetupType& type : types_) comboComp_->AddItem(type.name);
+  // The names are the setup-type page's radio captions: their "&" marks a
+  // mnemonic there and would show as itself in a list.
+  for (const SetupType& type : types_) comboComp_->AddItem(cc::win::StripMnemonic(type.name));
   bool shown = HasFlag(kComponentsShowTypes);
   comboComp_->SetVisible(shown);
   int top = shown ? kTreeTopBelowTypes : kTreeTopAlone;

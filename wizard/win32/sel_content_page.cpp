@@ -26,11 +26,15 @@ SelContentPage::SelContentPage(WizardContext& context, const Str& keyBase)
 
 void SelContentPage::BuildControls() {
   labInfo_->SetSize(595, 30);
+  // The radios follow each other, their texts come after them: one group
+  // for the arrow keys, one stop for Tab.
   for (int t = 0; t < kMaxSetupTypes; ++t) {
     radios_[t] = AddControl<cc::win::RadioButton>(Str::Formatted(u"radCont%d", t).GetBuffer(), kRadioLeft,
                                                   kFirstTypeTop - kRadioHeight, 100, kRadioHeight);
     radios_[t]->SetFont(-14, Str(), true);
     radios_[t]->SetText(Str(u""));
+  }
+  for (int t = 0; t < kMaxSetupTypes; ++t) {
     labels_[t] = AddControl<cc::win::Label>(Str::Formatted(u"labCont%d", t).GetBuffer(), kLabelLeft,
                                             kFirstTypeTop, 100, 20);
     labels_[t]->SetText(Str(u""));

@@ -106,10 +106,15 @@ void WizardController::GoNext() {
   cc::win::Button* next = context_.form.NextButton();
   bool wasEnabled = next->Enabled();
   bool atStart = CurrentPage() == nullptr;
+  // Disabling the focused Next takes the focus away; a page that refuses
+  // to be left gives it back, or the keyboard would reach nothing.
+  HWND focus = GetFocus();
   next->SetEnabled(false);
   NavResult result = navigator_.GoNext();
   if (result == NavResult::kStayed) {
     next->SetEnabled(wasEnabled);
+    if (GetFocus() == nullptr && focus != nullptr && IsWindow(focus) && IsWindowEnabled(focus)) SetFocus(focus);
+    context_.form.EnsureFocus();
     return;
   }
   if (result == NavResult::kShown && atStart && !context_.logic.CheckBeforeFirstPage()) ShowError();
@@ -135,7 +140,22 @@ void WizardController::ShowPage(const PageSlot& slot, int mode) {
   ApplyClientDeclared(page);
   StartTimer(kRaiseFrameTimer, 3);
   page->EnterSoon(mode);
-  if (form.NextButton()->Visible() && form.NextButton()->Enabled()) form.NextButton()->Focus();
+  FocusOnEntry(page);
+}
+
+// A page that appears has the keyboard at its first control; a page with
+// nothing to choose has it at Next (or, where Next cannot be pressed, at
+// the first button that can).
+void WizardController::FocusOnEntry(FunctionPage* page) {
+  cc::win::WizardForm& form = context_.form;
+  if (form.FocusFirstIn(page)) return;
+  cc::win::Button* next = form.NextButton();
+  if (next->Visible() && next->Enabled()) {
+    next->Focus();
+    return;
+  }
+  SetFocus(nullptr);
+  form.EnsureFocus();
 }
 
 // The page's own children under its key base; the page itself takes no key part.

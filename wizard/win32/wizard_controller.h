@@ -70,6 +70,7 @@ class WizardController : public PageHost, public WizardActions {
   FunctionPage* GetPage(const PageSlot& slot);
   void CreatePages(int from);
   void ApplyPageDeclared(FunctionPage* page);
+  void FocusOnEntry(FunctionPage* page);
   void ApplyClientDeclared(FunctionPage* page);
   void OnTimer(UINT_PTR id);
   void OnNextClick(cc::win::Control* sender, cc::win::EventArgs& args);
