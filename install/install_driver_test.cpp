@@ -39,6 +39,17 @@ std::string RegText(InstallWorld& world, const char16_t* name) {
   return RegDataAsText(value.data).ToUtf8();
 }
 
+// A REG_DWORD value of the entry, or -1 when it is missing or of another type.
+int64_t RegDword(InstallWorld& world, const char16_t* name) {
+  RegValue value;
+  if (!world.platform.fake_registry.GetValue(RegRoot::kLocalMachine, kEntryKey, name, &value) ||
+      value.type != kRegDword || value.data.size() != 4) {
+    return -1;
+  }
+  const auto* b = reinterpret_cast<const unsigned char*>(value.data.data());
+  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<int64_t>(b[3]) << 24;
+}
+
 const char16_t kEarlierRecord[] = u"C:\\Program Files\\Demo\\unins.exe.dat";
 
 // An earlier installation's record in the application folder naming
@@ -94,6 +105,7 @@ TEST(InstallDriverTest, SampleProjectWritesFilesEntryLinkAndRecord) {
       "Unins?=" + app + "unins.exe\r\n"
       "UninsKey=[Velmora]Demo\r\n"
       "Short?=" + menu + "Uninstall Demo.lnk\r\n"
+      "UninsLang=en-US\r\n"
       "UninsData=" + app + "unins.exe.dat\r\n";
   EXPECT_EQ(world.session.record.Utf8(), expected);
   std::string bytes;
@@ -116,6 +128,12 @@ TEST(InstallDriverTest, SampleProjectWritesFilesEntryLinkAndRecord) {
   EXPECT_EQ(RegText(world, u"DisplayVersion"), "1.0");
   EXPECT_EQ(RegText(world, u"Publisher"), "Brindlecraft");
   EXPECT_EQ(RegText(world, u"HelpLink"), "(none)");
+  EXPECT_EQ(RegText(world, u"QuietUninstallString"), quoted + " /S");
+  // The two small files round up to one KiB; the list shows no Change or
+  // Repair button.
+  EXPECT_EQ(RegDword(world, u"EstimatedSize"), 1);
+  EXPECT_EQ(RegDword(world, u"NoModify"), 1);
+  EXPECT_EQ(RegDword(world, u"NoRepair"), 1);
 
   const ShellLinkSpec* link = world.platform.fake_shell.FindLink(cc::Str::FromUtf8(menu + "Uninstall Demo.lnk"));
   ASSERT_NE(link, nullptr);

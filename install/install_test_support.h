@@ -79,6 +79,7 @@ class FaultyFiles : public FileSystem {
   bool GetTimes(const cc::Str& p, FileTimes* t) override { return inner_.GetTimes(p, t); }
   bool SetTimes(const cc::Str& p, const FileTimes& t) override { return inner_.SetTimes(p, t); }
   bool Copy(const cc::Str& s, const cc::Str& t, bool f) override { return inner_.Copy(s, t, f); }
+  bool RemoveAtRestart(const cc::Str& p) override { return inner_.RemoveAtRestart(p); }
   bool UsersMayChange(const cc::Str& p) override { return inner_.UsersMayChange(p); }
   bool RestrictToAdministrators(const cc::Str& p) override { return inner_.RestrictToAdministrators(p); }
   // A file that cannot be deleted cannot be replaced either; a refused

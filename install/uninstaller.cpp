@@ -1,5 +1,7 @@
 #include "install/uninstaller.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "install/earlier_record_trust.h"
@@ -21,6 +23,13 @@ namespace {
 const char16_t kDisplayName[] = u"DisplayName";
 const char16_t kDisplayIcon[] = u"DisplayIcon";
 const char16_t kUninstallString[] = u"UninstallString";
+// What the system's list of installed programs offers besides removal: a
+// silent removal for scripts, the size, and no Change or Repair buttons
+// (the uninstaller can do neither).
+const char16_t kQuietUninstallString[] = u"QuietUninstallString";
+const char16_t kEstimatedSize[] = u"EstimatedSize";
+const char16_t kNoModify[] = u"NoModify";
+const char16_t kNoRepair[] = u"NoRepair";
 // The uninstaller is written to its path plus this suffix first.
 const char16_t kUninstallerTempSuffix[] = u".new";
 
@@ -75,6 +84,12 @@ bool WriteInstalledProgramsEntry(InstallSession& session, const cc::Str& keyName
   bool ok = SetString(*key, kDisplayName, PageText(session.store, u".s.c.u.DispName"));
   ok = SetString(*key, kDisplayIcon, quoted) && ok;
   ok = SetString(*key, kUninstallString, quoted) && ok;
+  ok = SetString(*key, kQuietUninstallString, quoted + cc::Str(u" /S")) && ok;
+  // KiB of what the file step wrote, as the system's list shows sizes.
+  const int64_t kib = (session.bytes_done + 1023) / 1024;
+  ok = key->SetValue(kEstimatedSize, kRegDword, RegDwordData(static_cast<uint32_t>(std::min<int64_t>(kib, UINT32_MAX)))) && ok;
+  ok = key->SetValue(kNoModify, kRegDword, RegDwordData(1)) && ok;
+  ok = key->SetValue(kNoRepair, kRegDword, RegDwordData(1)) && ok;
   for (const OptionalValue& value : kOptionalValues) {
     cc::Str text = session.store.Get(value.key);
     if (!text.IsEmpty()) ok = SetString(*key, value.name, text) && ok;
@@ -135,6 +150,10 @@ bool WriteUninstaller(InstallSession& session) {
   if (!session.store.GetBool(u"Ret.Menu.Skip", false)) {
     session.record.AddLine(u"Short?=", UninstallLinkPath(session));
   }
+  // The language the user installed in, for the uninstaller's texts;
+  // readers that do not know the line ignore it.
+  const cc::Str lang = session.store.Get(u"s.c.IniLang");
+  if (!lang.IsEmpty()) session.record.AddLine(u"UninsLang=", lang);
   return true;
 }
 

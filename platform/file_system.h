@@ -133,6 +133,10 @@ class FileSystem : public OsErrorSource {
   // missing, the target exists (without `replace`), is read-only or in use.
   virtual bool Move(const cc::Str& source, const cc::Str& target, bool replace) = 0;
 
+  // Asks for the file or empty folder `path` to be deleted when Windows
+  // next starts (what cannot go while a program holds it). False when the
+  // request cannot be registered; a file system without restarts refuses.
+  virtual bool RemoveAtRestart(const cc::Str& /*path*/) { return false; }
   // Whether ordinary users (Users, Authenticated Users, Everyone,
   // Interactive) may change the folder `path`: add files or folders to it,
   // write, delete, or change its access list. False when the path does not

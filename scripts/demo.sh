@@ -3,7 +3,8 @@
 # examples/demo into dist/demo-setup.exe and show its wizard under Wine:
 # on the display when there is one, otherwise on a virtual display, where
 # scripts/demo_tour.sh photographs every page it reaches into
-# dist/screenshots/ and reports what an install made and its uninstall left.
+# dist/screenshots/ and reports what an install made; the uninstall runs
+# through the setup's own uninstaller, its pages photographed there too.
 # Ends with a summary and the status of the setup (or of the tour).
 set -euo pipefail
 started=${VELMORA_DEMO_STARTED:-$(date +%s)}
@@ -35,8 +36,8 @@ has_target() {
 
 # Only what the demo runs: the packer, the runtime and the service program
 # that the project installs (the test service, a few seconds to build).
-builds=(native:velmora-pack windows:velmora-runtime,velmora-test-service)
-[ "$run_flavour" = windows64 ] && builds+=(windows64:velmora-runtime,velmora-test-service)
+builds=(native:velmora-pack windows:velmora-runtime,velmora-uninstall,velmora-test-service)
+[ "$run_flavour" = windows64 ] && builds+=(windows64:velmora-runtime,velmora-uninstall,velmora-test-service)
 "$top/scripts/build.sh" "${builds[@]}"
 if has_display; then
   mode=display
@@ -50,17 +51,20 @@ fi
 mkdir -p "$dist"
 cp "$top/build/native/tools/velmora-pack" "$dist/"
 cp "$top/build/windows/runtime/velmora-runtime.exe" "$dist/"
+cp "$top/build/windows/uninstaller/velmora-uninstall.exe" "$dist/"
 
 # pack_demo FLAVOUR SETUP: stages the project with its generated parts (the
 # skin images and the service program of FLAVOUR) in build/demo-project and
-# packs it into the runtime of FLAVOUR.
+# packs it into the runtime of FLAVOUR, with Velmora's uninstaller of FLAVOUR
+# as its unins.exe.
 pack_demo() {
   local stage="$top/build/demo-project"
   rm -rf "$stage"
   cp -r "$top/examples/demo" "$stage"
   "$top/scripts/make_demo_skin.sh" "$stage/payload/skin" >/dev/null
   cp "$top/build/$1/tests/test_service/velmora-test-service.exe" "$stage/app/BrindleSync.exe"
-  "$dist/velmora-pack" build "$stage" -o "$2" --runtime "$top/build/$1/runtime/velmora-runtime.exe"
+  "$dist/velmora-pack" build "$stage" -o "$2" --runtime "$top/build/$1/runtime/velmora-runtime.exe" \
+    --uninstaller "$top/build/$1/uninstaller/velmora-uninstall.exe"
 }
 pack_demo windows "$dist/demo-setup.exe"
 "$dist/velmora-pack" inspect "$dist/demo-setup.exe"

@@ -167,5 +167,5 @@ fi
 write_index
 echo "  ${#shot_names[@]} picture(s) and index.html in $shots"
 
-"$top/scripts/demo_report.sh" "$setup" "$flavour" || status=1
+"$top/scripts/demo_report.sh" "$setup" "$flavour" "$shots" || status=1
 exit $status

@@ -13,6 +13,7 @@
 #include "tools/pe_image.h"
 #include "tools/pe_resources.h"
 #include "tools/project.h"
+#include "tools/uninstaller_entry.h"
 #include "tools/project_commands.h"
 #include "tools/zip_writer.h"
 
@@ -30,6 +31,7 @@ constexpr uint16_t kPayloadId = 2;
 
 constexpr char kUsage[] =
     "usage: velmora-pack build PROJECT_DIR -o SETUP.exe [--runtime RUNTIME.exe]\n"
+    "                          [--uninstaller UNINSTALL.exe] [--sign 'COMMAND {file}']\n"
     "                          [--threads N] [--level 1-9] [--allow-outside] [--no-check]\n"
     "       velmora-pack inspect SETUP.exe\n"
     "       velmora-pack check PROJECT_DIR [--json]\n"
@@ -43,6 +45,12 @@ constexpr char kUsage[] =
     "         folder. 32-bit (shipped) and 64-bit runtimes are accepted. Entries are\n"
     "         compressed on N threads (default: one per processor) at deflate level\n"
     "         --level (default 8; 9 searches longer for little gain).\n"
+    "         A project without its own unins.exe gets Velmora's uninstaller:\n"
+    "         --uninstaller, else velmora-uninstall.exe beside this program, else\n"
+    "         dist/velmora-uninstall.exe (none found: the setup carries none).\n"
+    "         --sign runs COMMAND through the shell on that uninstaller before it\n"
+    "         goes into the payload and on the finished setup, {file} standing\n"
+    "         for the file (signed in place).\n"
     "         Sources outside the project folder (absolute, \"..\", links leading\n"
     "         out) are refused unless --allow-outside is given.\n"
     "         SOURCE_DATE_EPOCH caps every stored time, so the same project packs\n"
@@ -51,7 +59,8 @@ constexpr char kUsage[] =
     "         The project is checked first (see check); errors stop the build\n"
     "         unless --no-check packs it as it is.\n"
     "inspect  lists the payload entries of a setup, deciphers and inflates each,\n"
-    "         checks its CRC and that every file item's entry is present.\n"
+    "         checks its CRC and that every file item's entry is present, and\n"
+    "         says which uninstaller the setup carries.\n"
     "check    finds the mistakes the setup would silently ignore, with file, line and\n"
     "         key: unknown keys (with the nearest known one), values of the wrong type,\n"
     "         missing pages and files, texts missing in a language, counter gaps,\n"
@@ -66,6 +75,8 @@ struct BuildArgs {
   std::string project;
   std::string output;
   std::string runtime;
+  std::string uninstaller;
+  std::string sign;
   int threads = 0;
   int level = 8;
   bool allow_outside = false;
@@ -113,6 +124,14 @@ std::string ParseBuildArgs(const std::vector<std::string>& args, BuildArgs* out)
     } else if (a == "--runtime") {
       if (!has_value) return "--runtime needs a file name";
       out->runtime = args[++i];
+    } else if (a == "--uninstaller") {
+      if (!has_value) return "--uninstaller needs a file name";
+      out->uninstaller = args[++i];
+    } else if (a == "--sign") {
+      if (!has_value || args[i + 1].find("{file}") == std::string::npos) {
+        return "--sign needs a command that names the file as {file}";
+      }
+      out->sign = args[++i];
     } else if (a == "--threads") {
       if (!has_value || !ParseInt(args[++i], 1, 64, &out->threads)) return "--threads needs a number from 1 to 64";
     } else if (a == "--allow-outside") {
@@ -141,12 +160,15 @@ fs::path ProgramFolder(const std::string& program) {
   return self.parent_path();
 }
 
-fs::path DefaultRuntime(const std::string& program) {
+// `name` beside the packer, else under dist/ of the current folder.
+fs::path DefaultTool(const std::string& program, const char* name) {
   fs::path folder = ProgramFolder(program);
   std::error_code ec;
-  if (!folder.empty() && fs::is_regular_file(folder / kRuntimeName, ec)) return folder / kRuntimeName;
-  return fs::path("dist") / kRuntimeName;
+  if (!folder.empty() && fs::is_regular_file(folder / name, ec)) return folder / name;
+  return fs::path("dist") / name;
 }
+
+fs::path DefaultRuntime(const std::string& program) { return DefaultTool(program, kRuntimeName); }
 
 bool SourceDateEpoch(std::optional<int64_t>* epoch, std::string* error) {
   const char* text = std::getenv("SOURCE_DATE_EPOCH");
@@ -177,7 +199,7 @@ bool MoveIntoPlace(const fs::path& temp, const fs::path& path, std::string* erro
 // The archive is never copied, so packing needs room for one setup on disk,
 // not for the setup and the archive.
 bool FinishSetupInPlace(const fs::path& file, const fs::path& path, const pe::SplitImage& split,
-                        std::string* error) {
+                        const SignFile& sign, std::string* error) {
   const uint64_t total = split.head.size() + split.hole + split.tail.size();
   bool ok = false;
   {
@@ -206,6 +228,12 @@ bool FinishSetupInPlace(const fs::path& file, const fs::path& path, const pe::Sp
     std::error_code ec;
     fs::remove(file, ec);
     *error = "cannot write '" + PathToUtf8(file) + "'";
+    return false;
+  }
+  // Signed before it takes its name: a failed signing leaves no setup.
+  if (sign && !sign(file, error)) {
+    std::error_code ec;
+    fs::remove(file, ec);
     return false;
   }
   return MoveIntoPlace(file, path, error);
@@ -251,6 +279,24 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
   Project project;
   if (!ReadProject(PathFromUtf8(a.project), project_options, &project, &error)) return Fail(err, error);
   if (a.check && !CheckBeforeBuild(PathFromUtf8(a.project), err)) return kExitFailure;
+  SignFile sign;
+  if (!a.sign.empty() && !MakeSignCommand(a.sign, &sign, &error)) return Fail(err, error);
+  std::string uninstaller_note;
+  {
+    const fs::path uninstaller =
+        a.uninstaller.empty() ? DefaultTool(program, kUninstallerName) : PathFromUtf8(a.uninstaller);
+    std::error_code ec;
+    fs::path temp = output;
+    temp += ".unins.partial";
+    // Without a uninstaller of our own at hand (none given, none beside the
+    // packer or in dist/) the setup carries the project's or none, as before.
+    if (!a.uninstaller.empty() || fs::is_regular_file(uninstaller, ec)) {
+      if (!AddUninstaller(&project, PathFromUtf8(a.project), uninstaller, temp, cc::PayloadPassword(), sign,
+                          &uninstaller_note, &error)) {
+        return Fail(err, error);
+      }
+    }
+  }
 
   ZipOptions zip_options;
   zip_options.password = cc::PayloadPassword();
@@ -283,12 +329,14 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
     fs::remove(setup_path, removed);
     return Fail(err, cannot_place + "the rebuilt runtime grew with the payload");
   }
-  if (!FinishSetupInPlace(setup_path, output, split, &error)) return Fail(err, error);
+  if (!FinishSetupInPlace(setup_path, output, split, sign, &error)) return Fail(err, error);
   const uint64_t payload_size = archive_size;
   const uint64_t setup_size = split.head.size() + split.hole + split.tail.size();
   out << "packed " << project.entries.size() << " entries (" << payload_size << " bytes of payload, "
       << project.added_keys << " keys added to pjcfg.ini) into " << PathToUtf8(output) << " ("
       << setup_size << " bytes, " << bits << "-bit runtime)\n";
+  if (!uninstaller_note.empty()) out << "uninstaller: " << uninstaller_note << "\n";
+  if (sign) out << "signed: the setup" << (uninstaller_note.rfind("Velmora", 0) == 0 ? " and the uninstaller" : "") << "\n";
   return kExitOk;
 }
 
@@ -307,7 +355,9 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return Fail(err, "'" + args[1] + "' carries no payload: " + error);
   }
   std::vector<uint8_t>().swap(image);
-  return CheckPayload(payload, cc::PayloadPassword(), out, err) ? kExitOk : kExitFailure;
+  const bool ok = CheckPayload(payload, cc::PayloadPassword(), out, err);
+  out << "uninstaller: " << DescribeUninstaller(payload, cc::PayloadPassword()) << "\n";
+  return ok ? kExitOk : kExitFailure;
 }
 
 }  // namespace

@@ -253,6 +253,83 @@ TEST_F(PackCommandTest, BadInputFailsCleanlyAndNamesTheCulprit) {
   }
 }
 
+// A project without its own unins.exe gets Velmora's, carrying the
+// project's configuration and payload/ files; a project's own stays as it
+// is; inspect tells which.
+TEST_F(PackCommandTest, PlacesVelmoraUninstallerUnlessTheProjectHasOne) {
+  // Any PE image serves; ours is known by the name in its version text.
+  const std::u16string marker = u"velmora-uninstall";
+  std::string ours = ReadFileText(Fixture("fixture32"));
+  ours.append(reinterpret_cast<const char*>(marker.data()), marker.size() * 2);
+  const fs::path uninstaller = dir_.path() / "velmora-uninstall.exe";
+  WriteFile(uninstaller, ours);
+  const fs::path setup = dir_.path() / "setup.exe";
+  std::string error;
+
+  ASSERT_EQ(Run({"build", project_.string(), "-o", setup.string(), "--runtime", Fixture("fixture32"),
+                 "--uninstaller", uninstaller.string()}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("uninstaller: Velmora's uninstaller from"), std::string::npos) << out_.str();
+  std::vector<uint8_t> payload, unins, look;
+  ASSERT_TRUE(GetResource(ReadBytes(setup), u"BIN", 2, &payload, &error)) << error;
+  std::vector<ZipEntryInfo> entries;
+  ASSERT_TRUE(ListZip(payload, &entries, &error)) << error;
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[1].name, "unins.exe");
+  ASSERT_TRUE(ReadZipEntry(payload, "unins.exe", cc::PayloadPassword(), &unins, &error)) << error;
+  ASSERT_TRUE(GetResource(unins, u"BIN", 2, &look, &error)) << error;
+  std::vector<ZipEntryInfo> look_entries;
+  ASSERT_TRUE(ListZip(look, &look_entries, &error)) << error;
+  std::vector<std::string> names;
+  for (const ZipEntryInfo& e : look_entries) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"pjcfg.ini", "licence.htm"}));
+  EXPECT_EQ(Run({"inspect", setup.string()}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("uninstaller: Velmora's uninstaller"), std::string::npos) << out_.str();
+
+  WriteFile(project_ / "unins.exe", "MZ the vendor's own");
+  ASSERT_EQ(Run({"build", project_.string(), "-o", setup.string(), "--runtime", Fixture("fixture32"),
+                 "--uninstaller", uninstaller.string()}), 0) << err_.str();
+  payload.clear();
+  ASSERT_TRUE(GetResource(ReadBytes(setup), u"BIN", 2, &payload, &error)) << error;
+  ASSERT_TRUE(ReadZipEntry(payload, "unins.exe", cc::PayloadPassword(), &unins, &error)) << error;
+  EXPECT_EQ(unins, ToBytes("MZ the vendor's own"));
+  EXPECT_EQ(Run({"inspect", setup.string()}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("uninstaller: the project's own"), std::string::npos) << out_.str();
+}
+
+// The signing command runs on the uninstaller before it is packed and on
+// the finished setup; a failing one leaves no setup.
+TEST_F(PackCommandTest, SignCommandSignsUninstallerAndSetup) {
+  const fs::path uninstaller = dir_.path() / "velmora-uninstall.exe";
+  WriteFile(uninstaller, ReadFileText(Fixture("fixture32")));
+  const fs::path setup = dir_.path() / "my setup.exe";
+  std::string error;
+  ASSERT_EQ(Run({"build", project_.string(), "-o", setup.string(), "--runtime", Fixture("fixture32"),
+                 "--uninstaller", uninstaller.string(), "--sign", "printf SIGNED >> {file}"}), 0)
+      << err_.str();
+  const std::string packed = ReadFileText(setup);
+  EXPECT_EQ(packed.substr(packed.size() - 6), "SIGNED");
+  std::vector<uint8_t> payload, unins;
+  ASSERT_TRUE(GetResource(ReadBytes(setup), u"BIN", 2, &payload, &error)) << error;
+  ASSERT_TRUE(ReadZipEntry(payload, "unins.exe", cc::PayloadPassword(), &unins, &error)) << error;
+  EXPECT_EQ(std::string(unins.end() - 6, unins.end()), "SIGNED");
+
+  fs::remove(setup);
+  EXPECT_EQ(Run({"build", project_.string(), "-o", setup.string(), "--runtime", Fixture("fixture32"),
+                 "--uninstaller", uninstaller.string(), "--sign", "false {file}"}), 1);
+  EXPECT_NE(err_.str().find("the signing command failed"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(setup));
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
+  }
+
+  EXPECT_EQ(Run({"build", project_.string(), "-o", setup.string(), "--runtime", Fixture("fixture32"),
+                 "--sign", "osslsigncode sign"}), 2);
+  EXPECT_NE(err_.str().find("{file}"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run({"build", project_.string(), "-o", setup.string(), "--runtime", Fixture("fixture32"),
+                 "--uninstaller", (dir_.path() / "missing.exe").string()}), 1);
+  EXPECT_NE(err_.str().find("cannot read the uninstaller"), std::string::npos) << err_.str();
+}
+
 // A project folder must not reach files elsewhere on the packing machine
 // (a key, a password file) unless asked to: absolute sources, "..", and
 // links leading out are refused, and taken with --allow-outside.

@@ -78,4 +78,9 @@ bool WriteZip(const std::vector<ZipSource>& entries, const ZipOptions& options,
 bool WriteZipFile(const std::vector<ZipSource>& entries, const ZipOptions& options,
                   const std::filesystem::path& path, uint64_t start, uint64_t* size, std::string* error);
 
+// Makes `path` a new empty file of our own: whatever is at the name (an old
+// file, or a link planted beside the output) is removed, never followed, and
+// the file is created only where nothing is then. False when it cannot be.
+bool CreateExclusively(const std::filesystem::path& path);
+
 }  // namespace pack

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ class FakeFileSystem : public FileSystem {
   bool SetTimes(const cc::Str& path, const FileTimes& times) override;
   bool Copy(const cc::Str& source, const cc::Str& target, bool failIfExists) override;
   bool Move(const cc::Str& source, const cc::Str& target, bool replace) override;
+  // Records the request (RemovalsAtRestart) and deletes nothing.
+  bool RemoveAtRestart(const cc::Str& path) override {
+    removals_at_restart_.push_back(path);
+    return true;
+  }
+  const std::vector<cc::Str>& RemovalsAtRestart() const { return removals_at_restart_; }
   bool UsersMayChange(const cc::Str& path) override;
   bool RestrictToAdministrators(const cc::Str& path) override;
 
@@ -84,4 +91,5 @@ class FakeFileSystem : public FileSystem {
   // folded full path ("c:\\dir\\file.txt") -> node; a volume root is "c:".
   std::map<std::u16string, std::shared_ptr<Node>> nodes_;
   uint64_t clock_;
+  std::vector<cc::Str> removals_at_restart_;
 };

@@ -252,6 +252,12 @@ bool Win32FileSystem::Checked(bool ok, const cc::Str& object) {
   return ok;
 }
 
+// Registered in the session manager's list of pending renames; needs
+// administrator rights, which the uninstaller has.
+bool Win32FileSystem::RemoveAtRestart(const cc::Str& path) {
+  return Checked(MoveFileExW(Wide(path), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE, path);
+}
+
 bool Win32FileSystem::Move(const cc::Str& source, const cc::Str& target, bool replace) {
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
   if (replace && !WritableTarget(target)) return false;

@@ -63,6 +63,7 @@ echo "libraries the programs need"
 # The shipped 32-bit runtime is built on every machine, also where Wine runs
 # the 64-bit one.
 readarray -t programs < <(printf '%s\n' "$runtime" "$top/build/windows/runtime/velmora-runtime.exe" \
+  "$windows/uninstaller/velmora-uninstall.exe" "$top/build/windows/uninstaller/velmora-uninstall.exe" \
   "$windows/tools/velmora-pack.exe" "$top/build/windows/tools/velmora-pack.exe" | sort -u)
 for exe in "${programs[@]}"; do
   [ -f "$exe" ] || continue

@@ -29,6 +29,10 @@
 //       file entry ("N*name") of SETUP.exe's payload, of the entry's size,
 //       written in the copy loop's blocks (each flushed unless --no-flush)
 //       without reading the payload. Prints "elapsed_ms: N".
+//   velmora-harness hold-file FILE MILLISECONDS
+//       Keeps FILE open, sharing reads only (so it cannot be deleted), for
+//       that long, as a running program holds its files. Prints "holding".
+#include <windows.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -329,6 +333,21 @@ int WriteFloorCommand(const std::vector<cc::Str>& args) {
   return 0;
 }
 
+int HoldFileCommand(const std::vector<cc::Str>& args) {
+  if (args.size() != 3) return Usage("hold-file needs a file and a time in milliseconds");
+  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(args[1].GetBuffer()), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "velmora-harness: cannot open '%s'\n", args[1].ToUtf8().c_str());
+    return kExitFailed;
+  }
+  Print("holding\n");
+  std::fflush(stdout);
+  Sleep(static_cast<DWORD>(args[2].ToInt64()));
+  CloseHandle(file);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -344,6 +363,7 @@ int wmain(int argc, wchar_t** argv) {
   else if (args[0] == cc::Str(u"write-record")) result = WriteRecordCommand(args);
   else if (args[0] == cc::Str(u"cipher-speed")) result = CipherSpeedCommand(args);
   else if (args[0] == cc::Str(u"write-floor")) result = WriteFloorCommand(args);
+  else if (args[0] == cc::Str(u"hold-file")) result = HoldFileCommand(args);
   else return Usage("unknown command '" + args[0].ToUtf8() + "'");
   std::fflush(stdout);
   return result;
