@@ -30,20 +30,34 @@ bool SetupLog::Open(FileSystem& files, ProcessServices* process, const cc::Str& 
   return true;
 }
 
+bool SetupLog::AlsoWriteTo(FileSystem& files, ProcessServices* process, const cc::Str& path) {
+  if (copy_ || path.IsEmpty()) return false;
+  copy_ = files.Open(path, OpenMode::kCreate);
+  if (!copy_) return false;
+  if (!process_) process_ = process;
+  return true;
+}
+
 void SetupLog::Write(const cc::Str& text) {
-  if (state_ != State::kOpen) return;
+  if (!IsOpen()) return;
   std::string bytes = cc::TextToUtf16Bytes(text.View(), false);
   bytes += cc::TextToUtf16Bytes(u"\r\n", false);
-  file_->Write(bytes.data(), static_cast<int>(bytes.size()));
-  file_->Flush();
+  for (File* file : {state_ == State::kOpen ? file_.get() : nullptr, copy_.get()}) {
+    if (!file) continue;
+    file->Write(bytes.data(), static_cast<int>(bytes.size()));
+    file->Flush();
+  }
 }
 
 void SetupLog::Close() {
-  if (state_ != State::kOpen) return;
-  state_ = State::kClosed;
+  if (!IsOpen()) return;
+  // Marked closed first: later writes are ignored while the last line settles.
+  std::unique_ptr<File> file = std::move(file_);
+  std::unique_ptr<File> copy = std::move(copy_);
+  if (state_ == State::kOpen) state_ = State::kClosed;
   if (process_) process_->Sleep(kCloseWaitMs);
-  file_->Close();
-  file_.reset();
+  if (file) file->Close();
+  if (copy) copy->Close();
 }
 
 bool SetupLog::OpenBesideProgram(Platform& platform) {

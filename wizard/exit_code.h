@@ -7,6 +7,11 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitInstallFailed = 1;
 inline constexpr int kExitCanceled = 2;
 inline constexpr int kExitNoValidPage = 3;
+// The command line named an unknown argument or choice; nothing was made.
+inline constexpr int kExitBadCommandLine = 4;
+// Installed; Windows must restart to finish (the code deployment tools
+// read as success with a restart pending).
+inline constexpr int kExitRestartNeeded = 3010;
 
 struct WizardEnd {
   bool ranToEnd = false;      // Next past the last page, or the finish page closed

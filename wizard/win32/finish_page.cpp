@@ -25,12 +25,12 @@ constexpr int kReadmeDelayStepMs = 100;
 // installation).
 constexpr DWORD kRestartReason = 0x80020003;
 
+}  // namespace
+
 void RestartComputer(Platform& platform) {
   if (GetVersion() < 0x80000000 && platform.process) platform.process->EnablePrivilege(u"SeShutdownPrivilege");
   if (!ExitWindowsEx(EWX_REBOOT | EWX_FORCE, kRestartReason)) ExitWindowsEx(EWX_REBOOT, 0);
 }
-
-}  // namespace
 
 FinishPage::FinishPage(WizardContext& context, const Str& keyBase) : FunctionPage(kFinishPage, context, keyBase) {
   BuildControls();
