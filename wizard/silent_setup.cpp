@@ -54,8 +54,9 @@ cc::Str OneLine(cc::Str text) {
   return text;
 }
 
-int Refuse(SetupLog& log, const cc::Str& problem) {
+int Refuse(SetupLog& log, const SilentSystem& system, const cc::Str& problem) {
   log.Write(cc::Str(u"Bad command line: ") + problem);
+  if (system.tellRefusal) system.tellRefusal(problem);
   return kExitBadCommandLine;
 }
 
@@ -135,11 +136,11 @@ int RunSilentSetup(InsForm& form, Platform& platform, const SetupCommandLine& co
   cc::KeyArr& config = form.Config();
   if (!command.language.IsNull()) {
     cc::Str problem = ApplyCommandLanguage(form, platform, command.language);
-    if (!problem.IsEmpty()) return Refuse(log, problem);
+    if (!problem.IsEmpty()) return Refuse(log, system, problem);
   }
   std::vector<SequencePage> pages = SequencePages(config);
   cc::Str problem = ChooseFromCommandLine(config, form.CurrentLang(), pages, command);
-  if (!problem.IsEmpty()) return Refuse(log, problem);
+  if (!problem.IsEmpty()) return Refuse(log, system, problem);
   if (pages.empty()) {
     log.Write(cc::Str(u"The setup has no valid page; nothing to do."));
     return kExitNoValidPage;

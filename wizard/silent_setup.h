@@ -23,6 +23,9 @@ struct SilentSystem {
   std::function<bool(const cc::Str& commandLine)> runHiddenAndWait;
   // Restarts Windows.
   std::function<void()> restartWindows;
+  // Tells whoever started the setup (its console) why the command line is
+  // refused; may be empty.
+  std::function<void(const cc::Str& problem)> tellRefusal;
 };
 
 // Runs the setup of the initialised `form` silently. Returns the exit code

@@ -41,7 +41,7 @@ value_key='HKLM\Software\Brindlecraft\VelmoraSilent'
 blocker="$drive_c/velmora-blocker"
 log_win='C:\velmora-silent.log'
 log="$drive_c/velmora-silent.log"
-user_menu() { find "$drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -1 | sed 's|$|/AppData/Roaming/Microsoft/Windows/Start Menu/Programs|'; }
+user_menu() { echo "$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"; }
 
 has_key() { "$wine" reg query "$1" "$setup_view" >/dev/null 2>&1; }
 has_service() { "$wine" sc query "$service" >/dev/null 2>&1; }
@@ -58,7 +58,7 @@ clean_up() {
   rm -rf "$app" "$drive_c/Velmora Silent Apps" "$common_menu/Velmora Silent" "$common_menu/Velmora Leise" \
     "$common_menu/Acme Tools" "$(user_menu)/Velmora Silent" "$(user_menu)/Velmora Leise" "$(user_menu)/Acme Tools" \
     "$blocker" "$log"
-  find "$drive_c/users" -maxdepth 3 -name 'Velmora *.lnk' -delete 2>/dev/null
+  find -L "$drive_c/users" -maxdepth 3 -name "Velmora *.lnk" -delete 2>/dev/null
 }
 trap 'clean_up; kill $prefix_keeper 2>/dev/null' EXIT
 
@@ -99,8 +99,9 @@ minimal_files=(core.txt=files/core.txt launch.bat=files/launch.bat svc.exe=files
 full_files=("${minimal_files[@]}" docs/manual.txt=files/manual.txt extras/extra.txt=files/extra.txt
             samples/sample.txt=files/sample.txt)
 
+viewer_link="Velmora Viewer.lnk"  # the link's name in the row's language
 last_log_line() { log_text "$log" | tail -1; }
-link_count() { find "$drive_c/users" "$drive_c/ProgramData" -name "$1" 2>/dev/null | wc -l; }
+link_count() { find -L "$drive_c/users" "$drive_c/ProgramData" -name "$1" 2>/dev/null | wc -l; }
 
 # check_row NAME STATUS FILES MENU DESKTOP EXTS SERVICE: the checks of a row
 # that installed. FILES names an array; MENU the start-menu folder that
@@ -114,13 +115,13 @@ check_row() {
   check "$name: the files with their digests" same_text "$(digests "$folder")" "$(expected_digests "${list[@]}")"
   check "$name: the uninstall record" test -f "$folder/unins.exe.dat"
   if [ -n "$menu" ]; then
-    check "$name: the menu link" test -f "$menu/Velmora Viewer.lnk"
+    check "$name: the menu link" test -f "$menu/$viewer_link"
     check "$name: the menu link points at the viewer" \
-      grep -qi "viewer.exe" <<< "$(lnkinfo "$menu/Velmora Viewer.lnk" 2>/dev/null)"
+      grep -qi "viewer.exe" <<< "$(lnkinfo "$menu/$viewer_link" 2>/dev/null)"
   else
-    check "$name: no menu link" same_text "$(link_count 'Velmora Viewer.lnk')" "$desk"
+    check "$name: no menu link" same_text "$(link_count "$viewer_link")" "$desk"
   fi
-  check "$name: desktop link" same_text "$(find "$drive_c/users" -path '*Desktop/Velmora Viewer.lnk' | wc -l)" "$desk"
+  check "$name: desktop link" same_text "$(find -L "$drive_c/users" -maxdepth 3 -path "*Desktop/$viewer_link" | wc -l)" "$desk"
   local ext all=""
   for ext in .vcnote .vcmemo; do has_key "HKCR\\$ext" && all="$all$ext "; done
   check "$name: associations" same_text "$all" "$exts"
@@ -156,8 +157,9 @@ row_folder_with_blanks() {
 }
 row_german() {
   run_silent /S /LANG=de-DE "/LOG=$log_win"; folder=$app
-  check "german: the German start-menu folder" test -d "$(user_menu)/Velmora Leise"
+  viewer_link="Velmora Betrachter.lnk"
   check_row german 0 minimal_files "$(user_menu)/Velmora Leise" 1 ".vcnote .vcmemo " 1
+  viewer_link="Velmora Viewer.lnk"
 }
 row_full() {
   run_silent /S /TYPE=Full "/LOG=$log_win"; folder=$app
@@ -236,6 +238,8 @@ row_wizard_same() {
   if ! drive wait "$W" --timeout 60000 >/dev/null; then
     check "same: the wizard's window appears" false; kill "$pid"; return
   fi
+  # The watcher of the /S rows sees a window of the setup when there is one.
+  check "same: the window watcher sees the wizard" test -n "$(visible_windows)"
   drive wait-control "$W" radCont2 --timeout 10000 >/dev/null
   drive click "$W" radCont2 >/dev/null
   drive click "$W" btnNext >/dev/null
@@ -261,7 +265,7 @@ installed_keys() {
   for key in "$value_key" "$entry" 'HKCR\.vcnote' 'HKCR\.vcmemo'; do
     wine_text reg query "$key" /s "$setup_view" | grep -v '^$'
   done
-  find "$drive_c/users" "$drive_c/ProgramData" -name 'Velmora Viewer.lnk' -o -name 'Uninstall Velmora*.lnk' | sed "s|$drive_c||" | sort
+  find -L "$drive_c/users" "$drive_c/ProgramData" -name "Velmora Viewer.lnk" -o -name 'Uninstall Velmora*.lnk' | sed "s|$drive_c||" | sort
   has_service && echo "service $service"
 }
 

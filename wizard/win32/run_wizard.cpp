@@ -120,6 +120,9 @@ int RunWizard(Platform& platform, const SetupCommandLine& command,
     SilentSystem system;
     system.runHiddenAndWait = [](const cc::Str& commandLine) { return RunHiddenAndWait(commandLine); };
     system.restartWindows = [&platform]() { RestartComputer(platform); };
+    system.tellRefusal = [](const cc::Str& problem) {
+      WriteToConsole(cc::Str(u"setup: bad command line: ") + problem + cc::Str(u"\r\n"));
+    };
     code = RunSilentSetup(logic, platform, command, system);
   } else {
     cc::Str problem = Prefill(logic, platform, command);
