@@ -58,7 +58,8 @@ clean_up() {
   rm -rf "$app" "$drive_c/Velmora Silent Apps" "$common_menu/Velmora Silent" "$common_menu/Velmora Leise" \
     "$common_menu/Acme Tools" "$(user_menu)/Velmora Silent" "$(user_menu)/Velmora Leise" "$(user_menu)/Acme Tools" \
     "$blocker" "$log"
-  find -L "$drive_c/users" -maxdepth 3 -name "Velmora *.lnk" -delete 2>/dev/null
+  local places; mapfile -t places < <(link_places)
+  find -L "${places[@]}" -maxdepth 2 -name "Velmora *.lnk" -delete 2>/dev/null
 }
 trap 'clean_up; kill $prefix_keeper 2>/dev/null' EXIT
 
@@ -101,7 +102,10 @@ full_files=("${minimal_files[@]}" docs/manual.txt=files/manual.txt extras/extra.
 
 viewer_link="Velmora Viewer.lnk"  # the link's name in the row's language
 last_log_line() { log_text "$log" | tail -1; }
-link_count() { find -L "$drive_c/users" "$drive_c/ProgramData" -name "$1" 2>/dev/null | wc -l; }
+# The places a link can go: both start menus, both desktops (the user's is
+# a link to Wine's home).
+link_places() { echo "$(user_menu)"; echo "$common_menu"; echo "$drive_c/users/$(id -un)/Desktop"; echo "$drive_c/users/Public/Desktop"; }
+link_count() { local places; mapfile -t places < <(link_places); find -L "${places[@]}" -maxdepth 2 -name "$1" 2>/dev/null | wc -l; }
 
 # check_row NAME STATUS FILES MENU DESKTOP EXTS SERVICE: the checks of a row
 # that installed. FILES names an array; MENU the start-menu folder that
@@ -121,7 +125,7 @@ check_row() {
   else
     check "$name: no menu link" same_text "$(link_count "$viewer_link")" "$desk"
   fi
-  check "$name: desktop link" same_text "$(find -L "$drive_c/users" -maxdepth 3 -path "*Desktop/$viewer_link" | wc -l)" "$desk"
+  check "$name: desktop link" same_text "$(find -L "$drive_c/users/$(id -un)/Desktop" "$drive_c/users/Public/Desktop" -maxdepth 1 -name "$viewer_link" 2>/dev/null | wc -l)" "$desk"
   local ext all=""
   for ext in .vcnote .vcmemo; do has_key "HKCR\\$ext" && all="$all$ext "; done
   check "$name: associations" same_text "$all" "$exts"
@@ -166,9 +170,10 @@ row_full() {
   check_row full 0 full_files "$(user_menu)/Velmora Silent" 1 ".vcnote .vcmemo " 1
 }
 row_components() {
-  local files=("${minimal_files[@]}" extras/extra.txt=files/extra.txt)
-  run_silent /S /TYPE=2 /COMPONENTS=!Manual,!Samples "/LOG=$log_win"; folder=$app
-  check_row components 0 files "$(user_menu)/Velmora Silent" 1 ".vcnote .vcmemo " 1
+  # Full without two of its components: the program alone (Samples goes
+  # with Extras, the group it belongs to).
+  run_silent /S /TYPE=2 /COMPONENTS=!Manual,!Extras "/LOG=$log_win"; folder=$app
+  check_row components 0 minimal_files "$(user_menu)/Velmora Silent" 1 ".vcnote .vcmemo " 1
 }
 row_tasks() {
   run_silent /S /TASKS=!Short0.Desk,!Assoc0.vcnote,!VelmoraSilentSvc "/LOG=$log_win"; folder=$app
@@ -265,7 +270,8 @@ installed_keys() {
   for key in "$value_key" "$entry" 'HKCR\.vcnote' 'HKCR\.vcmemo'; do
     wine_text reg query "$key" /s "$setup_view" | grep -v '^$'
   done
-  find -L "$drive_c/users" "$drive_c/ProgramData" -name "Velmora Viewer.lnk" -o -name 'Uninstall Velmora*.lnk' | sed "s|$drive_c||" | sort
+  local places; mapfile -t places < <(link_places)
+  find -L "${places[@]}" -maxdepth 2 \( -name "Velmora Viewer.lnk" -o -name 'Uninstall Velmora*.lnk' \) 2>/dev/null | sed "s|$drive_c||" | sort
   has_service && echo "service $service"
 }
 
