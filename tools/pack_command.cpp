@@ -14,6 +14,8 @@
 #include "tools/pe_resources.h"
 #include "tools/project.h"
 #include "tools/zip_writer.h"
+#include "core/key_arr.h"
+#include "wizard/command_choices.h"
 
 namespace pack {
 namespace {
@@ -43,7 +45,9 @@ constexpr char kUsage[] =
     "         to the same bytes. The payload is limited to\n"
     "         1024 MiB. SETUP.exe is written only when everything succeeded.\n"
     "inspect  lists the payload entries of a setup, deciphers and inflates each,\n"
-    "         checks its CRC and that every file item's entry is present.\n"
+    "         checks its CRC and that every file item's entry is present, and\n"
+    "         lists the names the setup's command line knows (/LANG= /TYPE=\n"
+    "         /COMPONENTS= /TASKS=).\n"
     "\n"
     "Exit status: 0 success, 1 failure (the message says what and where), 2 usage.\n";
 
@@ -269,6 +273,17 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
   return kExitOk;
 }
 
+// What the setup's command line can name (/LANG= /TYPE= /COMPONENTS=
+// /TASKS=), as the setup itself reads the configuration.
+void PrintCommandLineNames(std::string_view configText, std::ostream& out) {
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (configText.substr(0, kUtf8Mark.size()) == kUtf8Mark) configText.remove_prefix(kUtf8Mark.size());
+  cc::KeyArr config(false, true);
+  config.Parse(cc::Str::FromUtf8(configText), true);
+  out << "command-line names (setup.exe /? shows the switches):\n";
+  for (const cc::Str& line : wizard::CommandLineNames(config)) out << "  " << line.ToUtf8() << "\n";
+}
+
 int Inspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 2) {
     err << "velmora-pack: inspect needs exactly one setup program\n" << kUsage;
@@ -284,7 +299,10 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return Fail(err, "'" + args[1] + "' carries no payload: " + error);
   }
   std::vector<uint8_t>().swap(image);
-  return CheckPayload(payload, cc::PayloadPassword(), out, err) ? kExitOk : kExitFailure;
+  std::string configText;
+  if (!CheckPayload(payload, cc::PayloadPassword(), out, err, &configText)) return kExitFailure;
+  PrintCommandLineNames(configText, out);
+  return kExitOk;
 }
 
 }  // namespace

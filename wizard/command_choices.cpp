@@ -311,4 +311,33 @@ cc::Str TaskName(const cc::KeyArr& config, const TaskBox& box) {
   return cc::Str::Formatted(u"Service%d", box.entry);
 }
 
+std::vector<cc::Str> CommandLineNames(const cc::KeyArr& config) {
+  std::vector<cc::Str> lines;
+  std::vector<cc::Str> codes = ProjectLanguages(config);
+  cc::Str lang = config.Get(u"s.c.DefaultLang");
+  if (lang.IsEmpty() && !codes.empty()) lang = codes.front();
+  for (size_t n = 0; n < codes.size(); ++n) {
+    cc::Str entry = config.Get(cc::Str::Formatted(u"s.c.Lang%d", static_cast<int>(n)));
+    int brace = entry.IndexOf(u'{');
+    cc::Str name = brace >= 0 ? entry.Substring(0, brace) : entry;
+    lines.push_back(cc::Str(u"/LANG=") + codes[n] + u"  " + name.Trim());
+  }
+  for (const SetupType& type : OfferedTypes(config, lang)) {
+    lines.push_back(cc::Str::Formatted(u"/TYPE=%d  %s", type.number, type.name.GetBuffer()));
+  }
+  ComponentTree tree;
+  tree.Load(config, lang);
+  for (const Component& c : tree.Components()) {
+    cc::Str name = c.name;
+    name.Trim();
+    lines.push_back(cc::Str(u"/COMPONENTS=") + name + (c.locked ? u"  (always installed)" : u""));
+  }
+  TaskModel model = BuildTaskModel(config, lang, kTasksAll);
+  for (const TaskBox& box : model.boxes) {
+    lines.push_back(cc::Str(u"/TASKS=") + TaskName(config, box) + u"  " + box.text +
+                    (box.enabled ? u"" : u"  (fixed)"));
+  }
+  return lines;
+}
+
 }  // namespace wizard

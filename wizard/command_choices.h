@@ -57,6 +57,12 @@ void PrefillPages(cc::KeyArr& config, const SetupCommandLine& command);
 // "Assoc0.txt" (entry, extension without its dot), "Service0" (entry).
 cc::Str TaskName(const cc::KeyArr& config, const TaskBox& box);
 
+// What the command line can name in this setup, one line each, in the
+// language of "s.c.DefaultLang" (else the first): "/LANG=de-DE  Deutsch",
+// "/TYPE=2  Full", "/COMPONENTS=Manual", "/TASKS=Short0.Desk  Velmora
+// Viewer: Desktop"; fixed ones are marked.
+std::vector<cc::Str> CommandLineNames(const cc::KeyArr& config);
+
 // Whether the command line fixed the all-users choice, and to what.
 inline constexpr char16_t kCommandAllUsersKey[] = u"Ret.Command.AllUser";
 
