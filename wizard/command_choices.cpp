@@ -295,6 +295,8 @@ cc::Str ChooseFromCommandLine(cc::KeyArr& config, const cc::Str& lang, const std
 void PrefillPages(cc::KeyArr& config, const SetupCommandLine& command) {
   if (!command.folder.IsNull()) config.Set(u"Ret.Dir.App", config.Get(u"Ret.Location.Path"));
   if (!command.group.IsNull()) config.Set(u"Ret.Menu.InitPath", config.Get(u"Ret.Menu.Path"));
+  if (command.noGroup) config.SetBool(kCommandNoGroupKey, true);
+  if (command.hasTasks) config.SetBool(kCommandTasksKey, true);
 }
 
 cc::Str TaskName(const cc::KeyArr& config, const TaskBox& box) {

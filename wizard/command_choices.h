@@ -49,8 +49,8 @@ cc::Str ChooseFromCommandLine(cc::KeyArr& config, const cc::Str& lang, const std
                               const SetupCommandLine& command);
 
 // For the wizard: makes the pages propose what the command line chose
-// (the folder, the start-menu folder, whether to skip it, for whom). Call
-// after ChooseFromCommandLine.
+// (the folder, the start-menu folder, whether to skip it, for whom, the
+// tasks). Call after ChooseFromCommandLine.
 void PrefillPages(cc::KeyArr& config, const SetupCommandLine& command);
 
 // The name /TASKS= knows a task box by: "Short0.Desk" (entry, location),
@@ -63,7 +63,11 @@ cc::Str TaskName(const cc::KeyArr& config, const TaskBox& box);
 // Viewer: Desktop"; fixed ones are marked.
 std::vector<cc::Str> CommandLineNames(const cc::KeyArr& config);
 
-// Whether the command line fixed the all-users choice, and to what.
+// What the command line chose for pages whose controls start from the
+// project's defaults: for whom (a boolean, present only when chosen),
+// no start-menu folder, the tasks (their results are stored).
 inline constexpr char16_t kCommandAllUsersKey[] = u"Ret.Command.AllUser";
+inline constexpr char16_t kCommandNoGroupKey[] = u"Ret.Command.NoGroup";
+inline constexpr char16_t kCommandTasksKey[] = u"Ret.Command.Tasks";
 
 }  // namespace wizard
