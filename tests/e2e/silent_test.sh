@@ -264,6 +264,34 @@ row_wizard_same() {
   check "same: the files, byte for byte" same_text "$(digests "$app")" "$silent_files"
   check "same: the keys and the service" same_text "$(installed_keys)" "$silent_keys"
 }
+# Without /S the same arguments pre-fill the wizard's pages.
+row_prefill() {
+  require_files silent_test "$drive"
+  start_program pid "$setup" /TYPE=Full /CURRENTUSER /NOGROUP /TASKS=!Short0.Desk '/D=C:\Velmora Silent Apps\Prefilled'
+  local W="title=Silent setup - Velmora"
+  if ! drive wait "$W" --timeout 60000 >/dev/null; then
+    check "prefill: the wizard's window appears" false; kill "$pid"; return
+  fi
+  drive wait-control "$W" radCont2 --timeout 10000 >/dev/null
+  check "prefill: the type page shows Full" same_text "$(field_of "$(drive state "$W" radCont2 | tr '\n' ' ')" checked)" 1
+  drive click "$W" btnNext >/dev/null
+  drive wait-control "$W" textLocation --timeout 10000 >/dev/null
+  check "prefill: the folder" same_text "$(drive text "$W" textLocation)" 'C:\Velmora Silent Apps\Prefilled\'
+  check "prefill: for the current user" same_text "$(field_of "$(drive state "$W" radNo | tr '\n' ' ')" checked)" 1
+  drive click "$W" btnNext >/dev/null
+  drive wait-control "$W" chkSkip --timeout 10000 >/dev/null
+  check "prefill: no start-menu folder" same_text "$(field_of "$(drive state "$W" chkSkip | tr '\n' ' ')" checked)" 1
+  drive click "$W" btnNext >/dev/null
+  drive wait-control "$W" chkShort0_1 --timeout 10000 >/dev/null
+  check "prefill: the desktop link cleared" same_text "$(field_of "$(drive state "$W" chkShort0_1 | tr '\n' ' ')" checked)" 0
+  check "prefill: the association kept" same_text "$(field_of "$(drive state "$W" chkShortcut | tr '\n' ' ')" checked)" 1
+  screenshot silent_prefill_tasks
+  drive close "$W" >/dev/null
+  drive msgbox --timeout 10000 '&Yes' >/dev/null
+  wait_program "$pid" 30
+  check "prefill: left before installing (exit 2), nothing made" same_text "$? $(test -e "$drive_c/Velmora Silent Apps" && echo made)" "2 "
+}
+
 # The keys the install made, with their values, the link files and the service.
 installed_keys() {
   local key
@@ -277,7 +305,7 @@ installed_keys() {
 
 rows=("$@")
 [ ${#rows[@]} -eq 0 ] && rows=(defaults folder_with_blanks german full components tasks nogroup allusers upgrade
-                               folder_fails bad_input wizard_same)
+                               folder_fails bad_input wizard_same prefill)
 for row in "${rows[@]}"; do
   echo "row $row"
   clean_up
