@@ -12,6 +12,10 @@ inline constexpr int kExitBadCommandLine = 4;
 // Installed; Windows must restart to finish (the code deployment tools
 // read as success with a restart pending).
 inline constexpr int kExitRestartNeeded = 3010;
+// Set by the finish page when a restart is chosen: a wizard that then ends
+// normally ends with kExitRestartNeeded (a restart declined at the question
+// is still needed).
+inline constexpr char16_t kRestartNeededKey[] = u"Ret.RestartNeeded";
 
 struct WizardEnd {
   bool ranToEnd = false;      // Next past the last page, or the finish page closed

@@ -7,6 +7,7 @@
 #include "runtime/lang_text.h"
 #include "runtime/setup_log.h"
 #include "ui/win32/wizard_form.h"
+#include "wizard/exit_code.h"
 #include "wizard/finish_actions.h"
 #include "wizard/install_outcome.h"
 #include "wizard/page_ids.h"
@@ -134,6 +135,7 @@ void FinishPage::RunScript() {
 
 bool FinishPage::Restart() {
   if (!radYes_->Visible() || !radYes_->Checked()) return false;
+  Config().SetBool(kRestartNeededKey, true);
   HWND owner = Form().Handle();
   if (radYes_->Enabled()) {
     Str text = PageText(u".s.i.Var.RebootMsg");

@@ -55,6 +55,7 @@ int RunWindow(Platform& platform, InsForm& logic) {
       controller.Start();
       app.Run(&form);
       code = WizardExitCode(controller.End());
+      if (code == kExitSuccess && logic.Config().GetBool(kRestartNeededKey, false)) code = kExitRestartNeeded;
       extension.Unload();
       form.DestroyHandle();
     }
