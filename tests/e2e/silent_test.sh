@@ -8,8 +8,9 @@
 # exit code and the last line of the /LOG= file. While a /S row runs, no
 # window appears on the display (asked of the X server every 50 ms). Then
 # an upgrade (two installs into one folder leave one set of everything), a
-# folder that cannot be made (exit 1), and the bad command lines (exit 4,
-# nothing made). Last, one row made twice, by /S and through the wizard
+# folder that cannot be made (exit 1), a forced restart under /NORESTART
+# (exit 3010), and the bad command lines (exit 4, nothing made); without
+# /S the same arguments pre-fill the wizard's pages. Last, one row made twice, by /S and through the wizard
 # driven from outside, gives the same installation byte for byte and key
 # for key. Exits non-zero when any check failed.
 # Usage: silent_test.sh [ROW...]   (default: every row)
@@ -69,11 +70,12 @@ visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort -u
 # run_silent ARGS...: the setup with ARGS, in the background on the display;
 # meanwhile every window that becomes visible is noted. Sets $status (the
 # exit code) and $windows_seen (their names).
-run_silent() {
+run_silent() { run_silent_with "$setup" "$@"; }
+run_silent_with() {
   local before seen="$work/windows.txt" pid id
   before=$(visible_windows)
   : > "$seen"
-  "$wine" "$setup" "$@" >"$work/run.out" 2>&1 &
+  "$wine" "$@" >"$work/run.out" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
     for id in $(visible_windows); do
@@ -83,6 +85,15 @@ run_silent() {
   done
   wait "$pid"; status=$?
   windows_seen=$(sort -u "$seen")
+}
+
+# run_silent_line LINE: as run_silent, the setup started by cmd with LINE
+# as its command line exactly as written (Wine would quote an argument
+# with blanks).
+run_silent_line() {
+  local setup_win
+  setup_win="Z:$(tr / '\\' <<< "$setup")"
+  run_silent_with cmd /c "$setup_win $1"
 }
 
 # The installed files with their digests, relative to FOLDER, the record
@@ -154,7 +165,7 @@ row_defaults() {
 }
 row_folder_with_blanks() {
   # As deployment tools write it: unquoted, the rest of the line.
-  run_silent /S "/LOG=$log_win" '/D=C:\Velmora Silent Apps\Tool'
+  run_silent_line "/S /LOG=$log_win /D=C:\Velmora Silent Apps\Tool"
   folder="$drive_c/Velmora Silent Apps/Tool"
   check_row folder 0 minimal_files "$(user_menu)/Velmora Silent" 1 ".vcnote .vcmemo " 1
   check "folder: nothing in the default folder" test ! -e "$app"
@@ -209,6 +220,25 @@ row_folder_fails() {
   check "folder fails: the log's last line" same_text "$(last_log_line)" "Setup ends with exit code 1."
   check "folder fails: no installed-programs entry" fails has_key "$entry"
 }
+# A finish page that forces a restart: /NORESTART leaves Windows running
+# and the exit code says a restart is needed. (Wine's exit status keeps 8
+# bits, so a batch file reads the full code.)
+row_norestart() {
+  local variant="$work/restart-project" saved=$setup
+  rm -rf "$variant"; cp -r "$project" "$variant"
+  sed -i 's/^p7.Flags=.*/p7.Flags=25166080/' "$variant/pjcfg.ini"
+  pack_or_stop silent_test "$variant" "$work/restart-setup.exe" "$work/restart-pack.log"
+  printf '@%s /S /NORESTART /LOG=%s\r\n@echo errorlevel=%%ERRORLEVEL%%\r\n' \
+    "Z:$(tr / '\\' <<< "$work/restart-setup.exe")" "$log_win" > "$work/restart.bat"
+  run_silent_with cmd /c "Z:$(tr / '\\' <<< "$work/restart.bat")"
+  check "norestart: exit code 3010" grep -q "errorlevel=3010" <<< "$(tr -d '\r' < "$work/run.out")"
+  check "norestart: no window appeared" same_text "$windows_seen" ""
+  check "norestart: installed" test -f "$app/core.txt"
+  check "norestart: the log says why" grep -q "not restarted (/NORESTART)" <<< "$(log_text "$log")"
+  check "norestart: the log's last line" same_text "$(last_log_line)" "Setup ends with exit code 3010."
+  setup=$saved
+}
+
 row_bad_input() {
   local args
   while IFS='|' read -r args named; do
@@ -305,7 +335,7 @@ installed_keys() {
 
 rows=("$@")
 [ ${#rows[@]} -eq 0 ] && rows=(defaults folder_with_blanks german full components tasks nogroup allusers upgrade
-                               folder_fails bad_input wizard_same prefill)
+                               folder_fails norestart bad_input wizard_same prefill)
 for row in "${rows[@]}"; do
   echo "row $row"
   clean_up
