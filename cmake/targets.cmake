@@ -10,6 +10,7 @@ function(velmora_tests name)
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gmock GTest::gtest_main)
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_BINARIES $<TARGET_FILE:${name}>)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_TIER_TARGETS ${name})
 endfunction()
 
 # velmora_fuzz(NAME SOURCES... LIBS...): a libFuzzer target (clang, ASan).
@@ -23,6 +24,7 @@ function(velmora_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${arg_LIBS})
   set_property(GLOBAL APPEND PROPERTY VELMORA_FUZZ_BINARIES $<TARGET_FILE:${name}>)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_TIER_TARGETS ${name})
 endfunction()
 
 # velmora_bench(NAME SOURCES... LIBS...): a Google Benchmark (native only).

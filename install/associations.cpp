@@ -46,8 +46,15 @@ bool Associate(Registry& registry, const cc::Str& extension, const cc::Str& prog
 
 bool RemoveAssociation(Registry& registry, const cc::Str& extension, const cc::Str& appName) {
   if (!IsAssociableExtension(extension)) return false;
-  registry.DeleteKey(RegRoot::kClassesRoot, extension);
   const cc::Str progId = ProgramIdentifier(appName, extension);
+  // Another program may have taken the extension over since: its key is
+  // then left to it.
+  bool stillOurs = false;
+  if (std::unique_ptr<RegistryKey> key = registry.OpenKey(RegRoot::kClassesRoot, extension, RegAccess::kRead)) {
+    RegValue value;
+    stillOurs = key->QueryValue(cc::Str(u""), &value) && RegDataAsText(value.data).Compare(progId, true) == 0;
+  }
+  if (stillOurs) registry.DeleteKey(RegRoot::kClassesRoot, extension);
   if (!registry.OpenKey(RegRoot::kClassesRoot, progId, RegAccess::kAll)) return false;
   for (const char16_t* sub : {kDefaultIconKey, kOpenCommandKey, kOpenKey, kShellKey}) {
     registry.DeleteKey(RegRoot::kClassesRoot, progId + cc::Str(sub));

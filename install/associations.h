@@ -32,7 +32,8 @@ cc::Str ProgramIdentifier(const cc::Str& appName, const cc::Str& extension);
 bool Associate(Registry& registry, const cc::Str& extension, const cc::Str& program, int iconIndex,
                const cc::Str& description, const cc::Str& appName);
 
-// Deletes HKEY_CLASSES_ROOT\extension, then, when the program identifier's
+// Deletes HKEY_CLASSES_ROOT\extension while its default value still names
+// our program identifier (letter case ignored), then, when the program identifier's
 // key opens, its subkeys "DefaultIcon", "shell\\open\\command",
 // "shell\\open" and "shell" in that order and the key itself. Returns false
 // when the extension is refused or the program identifier's key does not

@@ -44,6 +44,17 @@ TEST(AssociationsTest, AssociateWritesTheLayoutAndRemoveTakesItAway) {
   EXPECT_FALSE(RemoveAssociation(registry, u".abc", u"Viewer"));
 }
 
+// An extension another program took over after the install stays its own;
+// our program identifier still goes.
+TEST(AssociationsTest, AnExtensionTakenOverSinceStays) {
+  FakeRegistry registry;
+  ASSERT_TRUE(Associate(registry, u".note", u"C:\\Viewer\\viewer.exe", 0, u"Note", u"Viewer"));
+  registry.PutString(RegRoot::kClassesRoot, u".note", u"", u"OtherEditor.note");
+  EXPECT_TRUE(RemoveAssociation(registry, u".note", u"Viewer"));
+  EXPECT_EQ(DefaultText(registry, u".note"), "OtherEditor.note");
+  EXPECT_FALSE(registry.HasKey(RegRoot::kClassesRoot, u"Viewer.note"));
+}
+
 // Extensions that would write into, and at uninstall delete, keys that are
 // not the association's own are refused by both operations.
 TEST(AssociationsTest, MalformedExtensionsAreRefused) {

@@ -238,9 +238,11 @@ void CopyPipeline::WriteLoop() {
       const Block& block = blocks_[id];
       lock.unlock();
       const Clock::time_point start = Clock::now();
-      const bool written = file->Write(block.bytes.get(), static_cast<int>(block.size));
+      bool written = file->Write(block.bytes.get(), static_cast<int>(block.size));
       const Clock::time_point wrote = Clock::now();
-      if (written) file->Flush();
+      // A block the system could not flush may never reach the disk: the
+      // file fails as for a failed write.
+      if (written) written = file->Flush();
       const Clock::time_point flushed = Clock::now();
       lock.lock();
       writing_ = false;

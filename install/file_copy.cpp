@@ -174,6 +174,9 @@ int PlaceFile(InstallSession& session, CopyPipeline& pipeline, int n, const File
       return StopWithError(session, cc::Str(u".s.i.Var.CopyFileError"));
     }
     if (decision == OverwriteDecision::kKeep) {
+      // A run killed while it wrote this file may have left its partial
+      // copy; one that keeps the file would never replace it.
+      DeleteFileForced(files, target + cc::Str(kPartialSuffix));
       *kept = true;
       return kFileStepOk;
     }

@@ -191,14 +191,21 @@ TEST(FileStepTest, CancelDuringACopyRemovesThePartialFile) {
 }
 
 TEST(FileStepTest, AFailedWriteRemovesThePartialFileAndSaysWhich) {
-  InstallWorld world;
-  FaultyFiles files(world.platform.fake_files);
-  world.platform.files = &files;
-  files.FailWritesAfter(150000);
-  OneFile(world, Pattern(250000));
-  EXPECT_EQ(RunFiles(world), kFileStepStopped);
-  EXPECT_FALSE(world.Exists(kBig));
-  EXPECT_EQ(world.store.Get(u"Ret.ErrorInfo"), cc::Str(u"Cannot write the file:\r\n\r\n") + cc::Str(kBig));
+  for (bool flushFails : {false, true}) {
+    InstallWorld world;
+    FaultyFiles files(world.platform.fake_files);
+    world.platform.files = &files;
+    if (flushFails) {
+      files.FailFlushes();
+    } else {
+      files.FailWritesAfter(150000);
+    }
+    OneFile(world, Pattern(250000));
+    EXPECT_EQ(RunFiles(world), kFileStepStopped) << flushFails;
+    EXPECT_FALSE(world.Exists(kBig)) << flushFails;
+    EXPECT_EQ(world.store.Get(u"Ret.ErrorInfo"), cc::Str(u"Cannot write the file:\r\n\r\n") + cc::Str(kBig))
+        << flushFails;
+  }
 }
 
 TEST(FileStepTest, AMissingPayloadEntryIsAnErrorNotAnEmptyFile) {
@@ -240,6 +247,8 @@ TEST(FileStepTest, OverwriteDecisionsCarryTheRememberedAnswer) {
       world.Item(3 + i, 2, 5, cc::Str::Formatted(u"%d*f%d.txt", 3 + i, i).GetBuffer(), c.modes[i]);
       world.ItemTime(3 + i, 1000);  // far older than the fake clock
       world.platform.fake_files.PutFile(cc::Str::Formatted(u"%sf%d.txt", kAppFolder, i), "old");
+      // Left by a run killed while it wrote the file: gone, the file kept or not.
+      world.platform.fake_files.PutFile(cc::Str::Formatted(u"%sf%d.txt.~partial", kAppFolder, i), "ne");
     }
     world.Payload({{"3*f0.txt", "new"}, {"4*f1.txt", "new"}, {"5*f2.txt", "new"}});
     for (int answer : c.answers) world.platform.fake_prompts.QueueOverwrite(answer);
@@ -251,6 +260,9 @@ TEST(FileStepTest, OverwriteDecisionsCarryTheRememberedAnswer) {
       std::string bytes;
       ASSERT_TRUE(world.FileBytes(cc::Str::Formatted(u"%sf%d.txt", kAppFolder, i), &bytes)) << c.name;
       EXPECT_EQ(bytes, c.replaced[i] ? "new" : "old") << c.name << " file " << i;
+      if (c.result == kFileStepOk) {
+        EXPECT_FALSE(world.Exists(cc::Str::Formatted(u"%sf%d.txt.~partial", kAppFolder, i))) << c.name << " " << i;
+      }
     }
     if (c.result == kFileStepOk) {
       EXPECT_NE(world.session.record.Utf8().find("FileOver?=1\r\n"), std::string::npos) << c.name;

@@ -79,7 +79,9 @@ void MakeService(InstallSession& session, const HandlerItem& item) {
   const cc::Str status = cc::Str(u"Create Service:") + entry.name;
   ShowDetail(session.progress(), status);
   ShowStatusLine(session.progress(), session.log, status + cc::Str(u"\r\n"));
-  CreateServiceEntry(session.platform, session.log, entry);
+  if (!CreateServiceEntry(session.platform, session.log, entry) && session.failed_service.IsEmpty()) {
+    session.failed_service = entry.name;
+  }
   session.record.AddLine(u"Service?=", entry.name);
   session.record.AddLine(u"ServiceFile?=", entry.program);
 }

@@ -168,4 +168,28 @@ TEST(LaterStepsOrderTest, RecordHoldsTheLinesInTheOrderOfTheSteps) {
   EXPECT_EQ(read.Get(u"Log.ServiceFile0"), cc::Str(kProgram));
 }
 
+// A service that cannot be created fails the run, once every later step
+// has run and the record names all of it (the uninstall still works).
+TEST(LaterStepsOrderTest, AServiceThatCannotBeCreatedFailsTheCompleteRun) {
+  InstallWorld world;
+  world.Item(1, 0, 2, u"Main");
+  world.Check(1);
+  world.Item(2, 1, 3, u"<Application Folder>");
+  world.Item(3, 2, 5, u"3*viewer.exe");
+  world.Payload({{"pjcfg.ini", "[s]"}, {"unins.exe", "MZ"}, {"3*viewer.exe", "MZ viewer"}});
+  world.store.Set(u"Ret.Menu.Skip", u"1");
+  Short(world, 0, u"<Application Folder>\\viewer.exe", kShortServiceAlways);
+  Service(world, 0, u"DemoSvc");
+  world.platform.fake_services.FailCreate(u"DemoSvc", 2);  // the first try and the one after a delete
+
+  EXPECT_FALSE(RunInstall(world.session, kInstallPhase));
+  EXPECT_TRUE(world.store.Get(u"Ret.ErrorInfo").EndsWith(u"\r\n\r\nDemoSvc"))
+      << world.store.Get(u"Ret.ErrorInfo").ToUtf8();
+  EXPECT_FALSE(world.store.GetBool(u"Ret.CancelEnd", false));
+  EXPECT_TRUE(world.session.files_in_place);
+  cc::KeyArr read = world.Record();
+  EXPECT_EQ(read.Get(u"Log.Service0"), cc::Str(u"DemoSvc"));
+  EXPECT_EQ(read.Get(u"Log.Unins0"), cc::Str(u"C:\\Program Files\\Demo\\unins.exe"));
+}
+
 }  // namespace

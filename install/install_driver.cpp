@@ -1,6 +1,7 @@
 #include "install/install_driver.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "install/handler_step.h"
 #include "install/create_folder.h"
@@ -17,6 +18,7 @@
 #include "install/uninstaller.h"
 #include "platform/csidl.h"
 #include "platform/file_helpers.h"
+#include "platform/file_system.h"
 #include "platform/os_version.h"
 #include "platform/path_text.h"
 #include "platform/platform.h"
@@ -25,6 +27,19 @@
 #include "runtime/setup_log.h"
 
 namespace {
+
+const char16_t kChangedRecordError[] =
+    u"The uninstall record of the installation in this folder was changed after it was "
+    u"installed, so the earlier installation cannot be removed safely. Nothing was removed "
+    u"or installed. Remove the folder's contents yourself, or choose another folder:\r\n\r\n";
+
+const char16_t kEarlierStaysLine[] =
+    u"The earlier installation in this folder is not in the list of installed programs, so it "
+    u"cannot be removed safely: its files stay and are installed over:";
+
+const char16_t kServiceError[] =
+    u"The installation is complete, but a service it needs could not be created (see the setup "
+    u"log). The program can be removed as usual:\r\n\r\n";
 
 bool Fail(InstallSession& session, const char16_t* key, const cc::Str& detail) {
   session.store.Set(u"Ret.ErrorInfo", ErrorText(session.store, key, detail));
@@ -38,6 +53,7 @@ void BeginRun(InstallSession& session) {
   session.write_uninstaller = store.GetBool(u"s.c.chkUnins", true);
   session.uninstaller_written = false;
   session.files_in_place = false;
+  session.failed_service = cc::Str(u"");
   session.app_folder = store.Get(u"Ret.Location.Path");
   session.app_name = PageText(store, u".s.c.Var.AppName");
   session.record.Start(session.app_folder, session.app_name);
@@ -57,16 +73,35 @@ bool HandleEarlierInstallation(InstallSession& session) {
   if (!FileExists(*session.platform.files, recordPath)) return true;
   if (!session.earlier_record) {
     auto record = std::make_unique<cc::KeyArr>(false, true);
-    if (!ReadRecordFile(*session.platform.files, recordPath, record.get())) {
+    if (!ReadRecordFile(*session.platform.files, recordPath, record.get(), &session.earlier_record_bytes)) {
       session.log.Line(u"Earlier record not readable, treated as none:%s", recordPath);
       return true;
     }
     session.earlier_record = std::move(record);
   }
   cc::Str why;
-  if (!IsVouchedRecord(*session.platform.registry, *session.earlier_record, session.app_folder,
-                       recordPath, &why)) {
+  const RecordTrust trust = CheckEarlierRecord(*session.platform.registry, *session.earlier_record,
+                                               session.earlier_record_bytes, session.app_folder,
+                                               recordPath, &why);
+  if (trust != RecordTrust::kVouched) {
     session.log.Line(u"Earlier record not acted on, %s:%s", why, recordPath);
+  }
+  // Someone rewrote the record of the installation in this folder: it may
+  // name anything on the machine, and the folder's other files may have
+  // been changed too. Nothing is removed and nothing installed over it.
+  if (trust == RecordTrust::kChanged) {
+    session.store.Set(u"Ret.ErrorInfo", cc::Str(kChangedRecordError) + recordPath);
+    return false;
+  }
+  if (trust != RecordTrust::kVouched) {
+    // A project without an installed-programs entry leaves nothing only
+    // administrators can write to vouch for its record: its files stay,
+    // named by no record once this run's replaces it. Said where the user
+    // watches the install, not only in the log.
+    if (session.earlier_record->Get(u"Log.UninsKey").IsEmpty() &&
+        session.earlier_record->Get(u"Log.UninsData").Compare(recordPath) == 0) {
+      ShowStatusLine(session.progress(), session.log, cc::Str(kEarlierStaysLine) + recordPath + cc::Str(u"\r\n"));
+    }
     return true;
   }
   ConfirmAnswer answer = session.prompts().AskOkCancel(
@@ -81,6 +116,29 @@ bool HandleEarlierInstallation(InstallSession& session) {
   return session.remove_earlier_installation(session, *session.earlier_record) >= 0;
 }
 
+// The application folder, made when missing. A folder made where ordinary
+// users may change what is made (directly under C:\, say) would let them
+// replace the program and its record, which elevated runs later trust: the
+// outermost folder made gets an access list of its own, administrators
+// only, which the folders and files below inherit.
+bool PrepareApplicationFolder(InstallSession& session) {
+  FileSystem& files = *session.platform.files;
+  // An empty or relative folder would put the files under the working folder.
+  if (!IsFullPath(session.app_folder)) return false;
+  const std::vector<cc::Str> missing = MissingFolders(files, session.app_folder);
+  if (!CreateFolder(session, session.app_folder, false)) return false;
+  if (missing.empty() || !files.UsersMayChange(missing.front())) return true;
+  files.ClearLastError();
+  if (files.RestrictToAdministrators(missing.front())) {
+    session.log.Line(u"Folder restricted to administrators:%s", missing.front());
+  } else {
+    // A volume without access lists, say: nothing more can be done there.
+    session.log.Line(u"Folder not restricted to administrators:%s", missing.front());
+    session.log.WriteOsError(files);
+  }
+  return true;
+}
+
 // The program-menu folder, recorded.
 bool PrepareStartMenuFolder(InstallSession& session) {
   ShowStatus(session.progress(), u"Check menu folder...");
@@ -91,7 +149,11 @@ bool PrepareStartMenuFolder(InstallSession& session) {
   cc::Str menu = store.Get(u"Ret.Menu.Path");
   if (menu.IsEmpty()) menu = store.Get(u"Ret.Menu.InitPath");
   session.start_menu_folder = WithTrailingBackslash(base) + WithTrailingBackslash(menu);
-  if (!CreateFolderRecordingParents(session, session.start_menu_folder)) {
+  // Without a folder name the links go straight into the programs folder,
+  // which is the system's, not ours to record (and remove once empty).
+  const bool made = menu.IsEmpty() ? CreateFolder(session, session.start_menu_folder, false)
+                                   : CreateFolderRecordingParents(session, session.start_menu_folder);
+  if (!made) {
     return Fail(session, u".s.i.Var.CreateFolderError", session.start_menu_folder);
   }
   return true;
@@ -129,8 +191,7 @@ bool RunInstall(InstallSession& session, int phase) {
     return false;
   }
   BeginRun(session);
-  // An empty or relative folder would put the files under the working folder.
-  if (!IsFullPath(session.app_folder) || !CreateFolder(session, session.app_folder, false)) {
+  if (!PrepareApplicationFolder(session)) {
     return Fail(session, u".s.i.Var.CreateFolderError", session.app_folder);
   }
   if (!HandleEarlierInstallation(session)) return false;
@@ -145,6 +206,12 @@ bool RunInstall(InstallSession& session, int phase) {
   // The record goes before the entry and link that name the uninstaller.
   if (session.write_uninstaller &&
       (!WriteUninstaller(session) || !WriteRecord(session) || !RegisterUninstaller(session))) {
+    return false;
+  }
+  // The program may not work without its service: the run is a failure,
+  // told as such, though complete and recorded so that it can be removed.
+  if (!session.failed_service.IsEmpty()) {
+    session.store.Set(u"Ret.ErrorInfo", cc::Str(kServiceError) + session.failed_service);
     return false;
   }
   if (session.Canceling()) session.store.SetBool(u"Ret.Canceled", true);

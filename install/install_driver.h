@@ -17,7 +17,10 @@ inline constexpr int kInstallPhase = 1;
 // (also when Cancel was confirmed after the file step: "Ret.Canceled" is
 // then set), and false when it stopped, with the error for the error page in
 // "Ret.ErrorInfo" (a text, or a language key reference beginning ".s."). A
-// run that stopped writes no uninstaller, entry or record. Sets
+// run that stopped writes no uninstaller, entry or record. A service the
+// project asks for that cannot be created does not stop the run: every
+// step runs and is recorded, and then the result is false with
+// "Ret.ErrorInfo" naming the service. Sets
 // "Ret.CancelEnd" when it ran to its end. session.files_in_place tells
 // whether a run that stopped got past its file step. Reports through
 // session.platform.progress and asks through session.platform.prompts;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "install/earlier_record_trust.h"
 #include "install/install_test_support.h"
 #include "install/uninstaller.h"
 #include "platform/csidl.h"
@@ -43,16 +44,25 @@ const char16_t kEarlierRecord[] = u"C:\\Program Files\\Demo\\unins.exe.dat";
 // An earlier installation's record in the application folder naming
 // `uninsData` as its own, and, unless `entryFolder` is null, the
 // installed-programs entry an administrator's install leaves, naming the
-// uninstaller in `entryFolder`.
-void PlantEarlier(InstallWorld& world, const char16_t* uninsData, const char16_t* entryFolder) {
+// uninstaller in `entryFolder` and the fingerprint of the record file. A
+// `rewrite` that is not null then replaces the record with one that also
+// names it, as anyone who can write the folder could.
+void PlantEarlier(InstallWorld& world, const char16_t* uninsData, const char16_t* entryFolder,
+                  const char16_t* rewrite = nullptr) {
   RecordText earlier;
   earlier.Start(kAppFolder, u"Old");
   earlier.AddLine(u"UninsKey=", u"[Velmora]Demo");
   earlier.AddLine(u"UninsData=", uninsData);
-  world.platform.fake_files.PutFile(kEarlierRecord, EncodeRecordFile(earlier.Utf8()));
+  const std::string bytes = EncodeRecordFile(earlier.Utf8());
+  world.platform.fake_files.PutFile(kEarlierRecord, bytes);
   if (!entryFolder) return;
   const cc::Str quoted = cc::Str(u"\"") + cc::Str(entryFolder) + cc::Str(u"unins.exe\"");
   world.platform.fake_registry.PutString(RegRoot::kLocalMachine, kEntryKey, u"UninstallString", quoted);
+  world.platform.fake_registry.PutString(RegRoot::kLocalMachine, kEntryKey, kRecordDigestValue,
+                                         RecordDigest(bytes));
+  if (!rewrite) return;
+  earlier.AddLine(u"File?=", rewrite);
+  world.platform.fake_files.PutFile(kEarlierRecord, EncodeRecordFile(earlier.Utf8()));
 }
 
 TEST(InstallDriverTest, OtherPhasesDoNothing) {
@@ -172,6 +182,20 @@ TEST(InstallDriverTest, EmptyOptionalValuesAreNotWritten) {
   EXPECT_EQ(RegText(world, u"HelpLink"), "https://example.org/help");
 }
 
+// With no folder name at all the links go into the programs folder itself,
+// which is never recorded: the uninstall would remove it once empty.
+TEST(InstallDriverTest, WithoutAMenuFolderNameTheProgramsFolderIsNotRecorded) {
+  InstallWorld world;
+  SampleProject(world);
+  world.store.Set(u"Ret.Menu.Path", u"");
+  world.store.Set(u"Ret.Menu.InitPath", u"");
+  ASSERT_TRUE(RunInstall(world.session, kInstallPhase)) << world.store.Get(u"Ret.ErrorInfo").ToUtf8();
+  const std::string base = world.platform.fake_system.SpecialFolderPath(kCsidlCommonPrograms).ToUtf8();
+  const std::string& text = world.session.record.Utf8();
+  EXPECT_EQ(text.find("Dir?=" + base), std::string::npos) << text;
+  EXPECT_NE(text.find("Short?=" + base + "\\Uninstall Demo.lnk"), std::string::npos) << text;
+}
+
 TEST(InstallDriverTest, MenuFolderFromTheProposedPathForTheCurrentUser) {
   InstallWorld world;
   SampleProject(world);
@@ -266,7 +290,7 @@ TEST(InstallDriverTest, UninstallerRecordAndEntryFailuresFailTheInstall) {
     bool uninstaller, record;      // exist afterwards
   };
   const Case cases[] = {
-      {"uninstaller", u"C:\\Program Files\\Demo\\unins.exe", false,
+      {"uninstaller", u"C:\\Program Files\\Demo\\unins.exe.new", false,
        "Cannot create the file:\r\n\r\nC:\\Program Files\\Demo\\unins.exe", false, false},
       {"record", u"C:\\Program Files\\Demo\\unins.exe.dat.new", false,
        "Cannot create the file:\r\n\r\nC:\\Program Files\\Demo\\unins.exe.dat", true, false},
@@ -294,6 +318,29 @@ TEST(InstallDriverTest, UninstallerRecordAndEntryFailuresFailTheInstall) {
   }
 }
 
+// A re-install whose uninstaller cannot be written leaves the earlier one
+// whole: the earlier entry names it, and it must still run.
+TEST(InstallDriverTest, AnUninstallerThatCannotBeWrittenLeavesTheEarlierOne) {
+  for (bool refuseMove : {false, true}) {
+    InstallWorld world;
+    SampleProject(world);
+    install_test::FaultyFiles files(world.platform.fake_files);
+    world.platform.files = &files;
+    const cc::Str uninstaller = u"C:\\Program Files\\Demo\\unins.exe";
+    world.platform.fake_files.PutFile(uninstaller, "MZ earlier");
+    if (refuseMove) {
+      files.RefuseMoveOnto(uninstaller);
+    } else {
+      files.FailWritesAfter(20);  // the files fit, the uninstaller does not
+    }
+    EXPECT_FALSE(RunInstall(world.session, kInstallPhase)) << refuseMove;
+    std::string bytes;
+    ASSERT_TRUE(world.FileBytes(uninstaller, &bytes)) << refuseMove;
+    EXPECT_EQ(bytes, "MZ earlier") << refuseMove;
+    EXPECT_FALSE(world.Exists(uninstaller + cc::Str(u".new"))) << refuseMove;
+  }
+}
+
 // Only a record that the installed-programs entry under HKEY_LOCAL_MACHINE
 // vouches for is an earlier installation: anyone may write into the folder,
 // only administrators there. Any other record is not asked about, not acted
@@ -303,6 +350,7 @@ TEST(InstallDriverTest, OnlyAVouchedEarlierRecordIsOfferedForRemoval) {
     const char* name;
     const char16_t* uninsData;    // in the earlier record; null: a damaged record
     const char16_t* entryFolder;  // where the entry's uninstaller is; null: no entry
+    const char16_t* rewrite;      // a file the record was changed to name after the install
     bool remover;                 // a remover is set
     int remover_result;
     bool asked;
@@ -312,22 +360,27 @@ TEST(InstallDriverTest, OnlyAVouchedEarlierRecordIsOfferedForRemoval) {
   const char16_t* own = kEarlierRecord;
   const char16_t* app = kAppFolder;
   const char* inTheWay = "An earlier installation is in the way:\r\n\r\nC:\\Program Files\\Demo\\unins.exe.dat";
+  const char* changed =
+      "The uninstall record of the installation in this folder was changed after it was installed, so the "
+      "earlier installation cannot be removed safely. Nothing was removed or installed. Remove the folder's "
+      "contents yourself, or choose another folder:\r\n\r\nC:\\Program Files\\Demo\\unins.exe.dat";
   const Case cases[] = {
-      {"vouched and removed", own, app, true, 0, true, true, nullptr},
-      {"entry folder in other letter case", own, u"c:\\program files\\demo\\", true, 0, true, true, nullptr},
-      {"planted without an entry", own, nullptr, true, 0, false, true, nullptr},
-      {"entry naming another folder", own, u"C:\\Other\\", true, 0, false, true, nullptr},
-      {"record copied from elsewhere", u"C:\\Other\\unins.exe.dat", app, true, 0, false, true, nullptr},
-      {"record in other letter case", u"C:\\program files\\demo\\unins.exe.dat", app, true, 0, false, true, nullptr},
-      {"damaged record", nullptr, app, true, 0, false, true, nullptr},
-      {"accepted but no remover", own, app, false, 0, true, false, inTheWay},
-      {"removal fails", own, app, true, -1, true, false, "removal failed"},
+      {"vouched and removed", own, app, nullptr, true, 0, true, true, nullptr},
+      {"entry folder in other letter case", own, u"c:\\program files\\demo\\", nullptr, true, 0, true, true, nullptr},
+      {"planted without an entry", own, nullptr, nullptr, true, 0, false, true, nullptr},
+      {"entry naming another folder", own, u"C:\\Other\\", nullptr, true, 0, false, true, nullptr},
+      {"record copied from elsewhere", u"C:\\Other\\unins.exe.dat", app, nullptr, true, 0, false, true, nullptr},
+      {"record in other letter case", u"C:\\program files\\demo\\unins.exe.dat", app, nullptr, true, 0, false, true, nullptr},
+      {"damaged record", nullptr, app, nullptr, true, 0, false, true, nullptr},
+      {"record rewritten after the install", own, app, u"C:\\Windows\\notepad.exe", true, 0, false, false, changed},
+      {"accepted but no remover", own, app, nullptr, false, 0, true, false, inTheWay},
+      {"removal fails", own, app, nullptr, true, -1, true, false, "removal failed"},
   };
   for (const Case& c : cases) {
     InstallWorld world;
     SampleProject(world);
     if (c.uninsData) {
-      PlantEarlier(world, c.uninsData, c.entryFolder);
+      PlantEarlier(world, c.uninsData, c.entryFolder, c.rewrite);
     } else {
       PlantEarlier(world, own, c.entryFolder);
       world.platform.fake_files.PutFile(kEarlierRecord, "\xEF\xBB\xBFnot a record");
@@ -357,6 +410,99 @@ TEST(InstallDriverTest, OnlyAVouchedEarlierRecordIsOfferedForRemoval) {
       EXPECT_FALSE(world.Exists(u"C:\\Program Files\\Demo\\app.exe")) << c.name;
     }
   }
+}
+
+// The install keeps the record's fingerprint in its entry: the next run
+// acts on the record it wrote, and refuses it once rewritten by anyone who
+// can write the folder (the record's key ships in every setup).
+TEST(InstallDriverTest, AReinstallActsOnTheRecordItWroteButNotOnARewrittenOne) {
+  InstallWorld world;
+  SampleProject(world);
+  ASSERT_TRUE(RunInstall(world.session, kInstallPhase)) << world.store.Get(u"Ret.ErrorInfo").ToUtf8();
+  std::string bytes;
+  ASSERT_TRUE(world.FileBytes(kEarlierRecord, &bytes));
+  EXPECT_EQ(RegText(world, kRecordDigestValue), RecordDigest(bytes).ToUtf8());
+
+  int removals = 0;
+  world.session.remove_earlier_installation = [&](InstallSession&, const cc::KeyArr&) {
+    ++removals;
+    return 0;
+  };
+  ASSERT_TRUE(RunInstall(world.session, kInstallPhase)) << world.store.Get(u"Ret.ErrorInfo").ToUtf8();
+  EXPECT_EQ(removals, 1);
+
+  // Rewritten with one more file to delete, every other line as it was.
+  ASSERT_TRUE(world.FileBytes(kEarlierRecord, &bytes));
+  cc::KeyArr written(false, true);
+  ASSERT_TRUE(DecodeRecordFile(bytes, &written));
+  std::string text = world.session.record.Utf8() + "File?=C:\\Windows\\notepad.exe\r\n";
+  world.platform.fake_files.PutFile(kEarlierRecord, EncodeRecordFile(text));
+  world.session.earlier_record.reset();
+  world.platform.fake_files.RemoveFile(u"C:\\Program Files\\Demo\\app.exe");
+  EXPECT_FALSE(RunInstall(world.session, kInstallPhase));
+  EXPECT_EQ(removals, 1);
+  EXPECT_TRUE(world.store.Get(u"Ret.ErrorInfo").StartsWith(u"The uninstall record of the installation"));
+  EXPECT_FALSE(world.Exists(u"C:\\Program Files\\Demo\\app.exe"));  // nothing installed over it
+  ASSERT_TRUE(world.FileBytes(kEarlierRecord, &bytes));
+  EXPECT_EQ(bytes, EncodeRecordFile(text));  // left as found
+}
+
+// Ordinary users may change what is made directly under C:\\ (it inherits
+// their rights there): the outermost folder the install makes for the
+// application is restricted to administrators then, and nothing else is.
+TEST(InstallDriverTest, AnApplicationFolderMadeWhereUsersMayChangeIsRestricted) {
+  struct Case {
+    const char* name;
+    const char16_t* app_folder;
+    const char16_t* existing;    // made before the install; null: none
+    const char16_t* restricted;  // the folder expected restricted; null: none
+  };
+  const Case cases[] = {
+      {"made under C:", u"C:\\Demo\\", nullptr, u"C:\\Demo"},
+      {"two levels made: the outer one", u"C:\\Vendor\\Demo\\", nullptr, u"C:\\Vendor"},
+      {"inner level made under an existing one", u"C:\\Vendor\\Demo\\", u"C:\\Vendor", u"C:\\Vendor\\Demo"},
+      {"existing folder is left as it is", u"C:\\Demo\\", u"C:\\Demo", nullptr},
+      {"made where users may not change anything", u"C:\\Program Files\\Demo\\", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    InstallWorld world;
+    SampleProject(world);
+    FakeFileSystem& files = world.platform.fake_files;
+    ASSERT_TRUE(files.PutFolder(u"C:\\Program Files"));
+    ASSERT_TRUE(files.RestrictToAdministrators(u"C:\\Program Files"));
+    ASSERT_TRUE(files.LetUsersChange(u"C:\\"));
+    if (c.existing) {
+      ASSERT_TRUE(files.PutFolder(c.existing));
+    }
+    world.store.Set(u"Ret.Location.Path", c.app_folder);
+    ASSERT_TRUE(RunInstall(world.session, kInstallPhase)) << c.name;
+    for (const char16_t* folder : {u"C:\\Demo", u"C:\\Vendor", u"C:\\Vendor\\Demo", u"C:\\Program Files\\Demo"}) {
+      const bool expected = c.restricted && cc::Str(folder) == cc::Str(c.restricted);
+      EXPECT_EQ(files.IsRestricted(folder), expected) << c.name << ": " << cc::Str(folder).ToUtf8();
+    }
+    const cc::Str app = cc::Str(c.app_folder) + cc::Str(u"app.exe");
+    EXPECT_EQ(files.UsersMayChange(app), c.existing && !c.restricted) << c.name;
+  }
+}
+
+// A record of a project without an installed-programs entry has nothing
+// only administrators can write to vouch for it: it is not acted on, and
+// the user is told that the earlier installation stays.
+TEST(InstallDriverTest, AnEarlierRecordWithoutAnEntryStaysAndTheUserIsTold) {
+  InstallWorld world;
+  SampleProject(world);
+  RecordText earlier;
+  earlier.Start(kAppFolder, u"Old");
+  earlier.AddLine(u"File?=", u"C:\\Windows\\notepad.exe");
+  earlier.AddLine(u"UninsData=", kEarlierRecord);
+  world.platform.fake_files.PutFile(kEarlierRecord, EncodeRecordFile(earlier.Utf8()));
+  int removals = 0;
+  world.session.remove_earlier_installation = [&](InstallSession&, const cc::KeyArr&) { return ++removals, 0; };
+  ASSERT_TRUE(RunInstall(world.session, kInstallPhase)) << world.store.Get(u"Ret.ErrorInfo").ToUtf8();
+  EXPECT_EQ(removals, 0);
+  EXPECT_TRUE(world.platform.fake_progress.HasLine(
+      u"The earlier installation in this folder is not in the list of installed programs, so it cannot be "
+      u"removed safely: its files stay and are installed over:C:\\Program Files\\Demo\\unins.exe.dat\r\n"));
 }
 
 TEST(InstallDriverTest, CancelDuringTheLastFileFailsCancelLaterStillFinishes) {
@@ -402,6 +548,10 @@ TEST(InstallDriverTest, WithoutAnUninstallerInThePayloadOnlyTheRecordIsWritten) 
   InstallWorld world;
   SampleProject(world);
   world.Payload({{"3*app.exe", "MZ app"}, {"5*cfg.ini", "[cfg]"}});
+  // One lying beside the setup (or in its parent folder) is not taken.
+  world.platform.fake_system.SetModuleFileName(u"C:\\Users\\me\\Downloads\\setup.exe");
+  world.platform.fake_files.PutFile(u"C:\\Users\\me\\Downloads\\unins.exe", "MZ planted");
+  world.platform.fake_files.PutFile(u"C:\\Users\\me\\unins.exe", "MZ planted");
   ASSERT_TRUE(RunInstall(world.session, kInstallPhase));
   EXPECT_FALSE(world.Exists(cc::Str(kAppFolder) + cc::Str(u"unins.exe")));
   EXPECT_FALSE(world.platform.fake_registry.HasKey(RegRoot::kLocalMachine, kEntryKey));

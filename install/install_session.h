@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/key_arr.h"
@@ -69,6 +70,9 @@ struct InstallSession {
   // The file step ran to its end. A run that stops before has made files
   // and folders only, which no record names (see cancel_rollback.h).
   bool files_in_place = false;
+  // The first service the project asked for that could not be created;
+  // empty when none failed. The run completes its steps, then fails.
+  cc::Str failed_service;
   // The overwrite question's remembered answer (0 when none yet).
   int overwrite_answer = 0;
   std::vector<unsigned char> transfer_buffer;
@@ -77,6 +81,10 @@ struct InstallSession {
   int64_t bytes_total = 1;
   // The record of an earlier installation, read once per run.
   std::unique_ptr<cc::KeyArr> earlier_record;
+  std::string earlier_record_bytes;  // the file it was decoded from
+  // The SHA-256 of the record file this run wrote, for its
+  // installed-programs entry (empty before the record is written).
+  cc::Str record_digest;
   // Removes the earlier installation that `record` describes; returns 0, or
   // a negative value with "Ret.ErrorInfo" set. The uninstall engine, which
   // builds on this library, supplies it (uninstall/earlier_installation.h);

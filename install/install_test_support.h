@@ -56,6 +56,9 @@ class FaultyFiles : public FileSystem {
   void RefuseCreate(const cc::Str& path, int times) { create_failures_[Fold(path)] = times; }
   // Writes of more than `bytes` bytes in total, over all files, fail.
   void FailWritesAfter(int64_t bytes) { write_budget_ = bytes; }
+  // Every flush of a file opened for writing fails (a full disk or a
+  // network folder that went away may say so only then).
+  void FailFlushes() { fail_flushes_ = true; }
   void AllowDelete() { undeletable_.clear(); }
   // The size of every write, in order.
   const std::vector<int>& WriteSizes() const { return write_sizes_; }
@@ -76,6 +79,8 @@ class FaultyFiles : public FileSystem {
   bool GetTimes(const cc::Str& p, FileTimes* t) override { return inner_.GetTimes(p, t); }
   bool SetTimes(const cc::Str& p, const FileTimes& t) override { return inner_.SetTimes(p, t); }
   bool Copy(const cc::Str& s, const cc::Str& t, bool f) override { return inner_.Copy(s, t, f); }
+  bool UsersMayChange(const cc::Str& p) override { return inner_.UsersMayChange(p); }
+  bool RestrictToAdministrators(const cc::Str& p) override { return inner_.RestrictToAdministrators(p); }
   // A file that cannot be deleted cannot be replaced either; a refused
   // move stands for a crash before the rename.
   bool Move(const cc::Str& s, const cc::Str& t, bool r) override {
@@ -111,6 +116,7 @@ class FaultyFiles : public FileSystem {
   std::map<std::u16string, int> pretended_folders_;
   std::map<std::u16string, int> lookups_;
   int64_t write_budget_ = -1;
+  bool fail_flushes_ = false;
   std::vector<int> write_sizes_;
   int moves_by_path_ = 0;
 };
@@ -134,6 +140,7 @@ class FaultyFiles::BudgetFile : public ForwardingFile {
     }
     return ForwardingFile::Write(data, size);
   }
+  bool Flush() override { return !owner_->fail_flushes_ && ForwardingFile::Flush(); }
 
  private:
   int64_t* budget_;

@@ -123,6 +123,15 @@ bool DecodeRecordFile(std::string_view bytes, cc::KeyArr* store) {
 
 bool ReadRecordFile(FileSystem& files, const cc::Str& path, cc::KeyArr* store) {
   std::string bytes;
-  if (ReadWholeFile(files, path, &bytes) < 0) return false;
-  return DecodeRecordFile(bytes, store);
+  return ReadRecordFile(files, path, store, &bytes);
+}
+
+bool ReadRecordFile(FileSystem& files, const cc::Str& path, cc::KeyArr* store, std::string* bytes) {
+  bytes->clear();
+  if (ReadWholeFile(files, path, bytes) < 0) return false;
+  return DecodeRecordFile(*bytes, store);
+}
+
+bool WriteEncodedRecordFile(FileSystem& files, const cc::Str& path, const std::string& encoded) {
+  return WriteEncoded(files, path, encoded);
 }

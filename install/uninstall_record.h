@@ -78,3 +78,11 @@ bool DecodeRecordFile(std::string_view bytes, cc::KeyArr* store);
 // Reads the record file at `path` into `store`. False, with `store`
 // unchanged, when the file cannot be read or is not a record.
 bool ReadRecordFile(FileSystem& files, const cc::Str& path, cc::KeyArr* store);
+
+// The same, keeping the file's bytes in `*bytes` as they were decoded (to
+// check them against the fingerprint the install kept of them).
+bool ReadRecordFile(FileSystem& files, const cc::Str& path, cc::KeyArr* store, std::string* bytes);
+
+// Writes the record file bytes `encoded` (EncodeRecordFile's) as
+// WriteRecordFile does.
+bool WriteEncodedRecordFile(FileSystem& files, const cc::Str& path, const std::string& encoded);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "install/earlier_record_trust.h"
 #include "install/install_session.h"
 #include "install/page_text.h"
 #include "install/status.h"
@@ -20,6 +21,8 @@ namespace {
 const char16_t kDisplayName[] = u"DisplayName";
 const char16_t kDisplayIcon[] = u"DisplayIcon";
 const char16_t kUninstallString[] = u"UninstallString";
+// The uninstaller is written to its path plus this suffix first.
+const char16_t kUninstallerTempSuffix[] = u".new";
 
 // Values written only when the project gives them.
 struct OptionalValue {
@@ -76,7 +79,25 @@ bool WriteInstalledProgramsEntry(InstallSession& session, const cc::Str& keyName
     cc::Str text = session.store.Get(value.key);
     if (!text.IsEmpty()) ok = SetString(*key, value.name, text) && ok;
   }
+  // What a later run checks the record against before acting on it.
+  ok = SetString(*key, kRecordDigestValue, session.record_digest) && ok;
   return ok || FailWith(session, failure, *session.platform.registry);
+}
+
+// Written beside its place and renamed over it only when whole: a re-install
+// that fails on the way leaves the earlier uninstaller, which the earlier
+// entry still names, as it was.
+bool WriteBesideAndSwap(FileSystem& files, const cc::Str& path, const std::string& bytes) {
+  const cc::Str temporary = path + cc::Str(kUninstallerTempSuffix);
+  DeleteFileForced(files, temporary);
+  if (!WriteFileBytes(files, temporary, bytes, cc::kCodePageAnsi, false, false)) {
+    DeleteFileForced(files, temporary);
+    return false;
+  }
+  if (FileExists(files, path)) files.SetAttributes(path, kFileAttributeNormal);
+  if (files.Move(temporary, path, true)) return true;
+  DeleteFileForced(files, temporary);
+  return false;
 }
 
 void CreateUninstallLink(InstallSession& session, const cc::Str& uninstaller) {
@@ -103,7 +124,7 @@ bool WriteUninstaller(InstallSession& session) {
     return true;
   }
   session.platform.files->ClearLastError();
-  if (!WriteFileBytes(*session.platform.files, path, bytes, cc::kCodePageAnsi, false, false)) {
+  if (!WriteBesideAndSwap(*session.platform.files, path, bytes)) {
     return FailWith(session, ErrorText(session.store, u".s.i.Var.CreateFileError", path),
                     *session.platform.files);
   }
@@ -133,7 +154,11 @@ bool WriteRecord(InstallSession& session) {
   ShowDetail(session.progress(), path);
   session.record.AddLine(u"UninsData=", path);
   session.platform.files->ClearLastError();
-  if (WriteRecordFile(*session.platform.files, path, session.record)) return true;
+  const std::string encoded = EncodeRecordFile(session.record);
+  if (WriteEncodedRecordFile(*session.platform.files, path, encoded)) {
+    session.record_digest = RecordDigest(encoded);
+    return true;
+  }
   return FailWith(session, ErrorText(session.store, u".s.i.Var.CreateFileError", path),
                   *session.platform.files);
 }

@@ -46,6 +46,8 @@ enum class OpenMode {
   kCreateToRename,  // as kCreate, and RenameTo may name it while it is open; until it
                     // is closed others can open it only if they share its deletion
   kOpenAlways,   // for writing, created when missing; positioned at the start
+  kCreateNew,    // a new file for writing; fails when anything is at the name, a
+                 // link included (which is never followed)
 };
 
 enum class SeekFrom { kBegin, kCurrent, kEnd };
@@ -130,4 +132,16 @@ class FileSystem : public OsErrorSource {
   // With `replace` an existing target is replaced. False when the source is
   // missing, the target exists (without `replace`), is read-only or in use.
   virtual bool Move(const cc::Str& source, const cc::Str& target, bool replace) = 0;
+
+  // Whether ordinary users (Users, Authenticated Users, Everyone,
+  // Interactive) may change the folder `path`: add files or folders to it,
+  // write, delete, or change its access list. False when the path does not
+  // exist or its access list cannot be read (a volume without access
+  // lists: nothing to protect there).
+  virtual bool UsersMayChange(const cc::Str& path) = 0;
+  // Gives the folder `path` an access list of its own, inheriting nothing
+  // from its parent: administrators and the system may do everything,
+  // everyone else (Users) may only read and run; files and folders in it
+  // inherit this. False when the folder does not exist or the system refuses.
+  virtual bool RestrictToAdministrators(const cc::Str& path) = 0;
 };

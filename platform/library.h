@@ -34,8 +34,8 @@ class LibraryLoader {
   // set when any step fails; a file it created is deleted again then.
   virtual std::unique_ptr<HeldFile> WriteHeld(const cc::Str& path, std::string_view bytes,
                                               cc::Str* reason) = 0;
-  // Loads the file `path` as a library (its own folder first for the
-  // libraries it needs). Null with `*reason` set (the system's message,
+  // Loads the file `path` (a full path) as a library; the libraries it
+  // needs are looked for in the system's own folder only. Null with `*reason` set (the system's message,
   // such as "not a valid application") when it cannot be loaded.
   virtual std::unique_ptr<Library> Load(const cc::Str& path, cc::Str* reason) = 0;
 };

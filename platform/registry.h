@@ -63,6 +63,9 @@ class RegistryKey {
   virtual bool SetValue(const cc::Str& name, uint32_t type, std::string_view data) = 0;
   // False when the value does not exist or cannot be deleted.
   virtual bool DeleteValue(const cc::Str& name) = 0;
+  // True when the key holds no value (a default value counts) and no
+  // subkey; false when it holds any or cannot be read.
+  virtual bool IsEmpty() = 0;
 };
 
 // A failed call also records the system's reason (LastError()).

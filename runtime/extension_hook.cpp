@@ -91,6 +91,13 @@ bool ExtensionHook::WriteAndLoad(const std::string& bytes) {
     Fail(cc::Str(u"no folder of its own can be made in the temporary folder"));
     return false;
   }
+  // The temporary folder is the user's own: any program they run without
+  // administrator rights could put a file into ours while the library is
+  // loaded elevated. Only administrators may change the folder from now on.
+  if (!platform_.files->RestrictToAdministrators(folder_)) {
+    Fail(cc::Str(u"its folder cannot be restricted to administrators: ") + folder_);
+    return false;
+  }
   library_path_ = LibraryFileIn(folder_);
 
   cc::Str reason;

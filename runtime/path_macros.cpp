@@ -1,5 +1,7 @@
 #include "runtime/path_macros.h"
 
+#include <memory>
+
 #include "platform/csidl.h"
 #include "platform/os_version.h"
 #include "platform/path_text.h"
@@ -35,7 +37,11 @@ struct MacroContext {
   int is64 = 0;
 };
 
-enum class SourceKind { kNone, kShell, kEnv, kTemp };
+// kMachine64: a folder value of the 64-bit registry's
+// HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion, which
+// only administrators can change (unlike the environment of the user who
+// starts the setup).
+enum class SourceKind { kNone, kShell, kEnv, kTemp, kMachine64 };
 
 struct Source {
   SourceKind kind = SourceKind::kNone;
@@ -45,6 +51,8 @@ struct Source {
 
 constexpr Source Shell(int csidl) { return {SourceKind::kShell, csidl, nullptr}; }
 constexpr Source Env(const char16_t* name) { return {SourceKind::kEnv, 0, name}; }
+constexpr Source Machine64(const char16_t* name) { return {SourceKind::kMachine64, 0, name}; }
+constexpr char16_t kCurrentVersionKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion";
 constexpr Source kTempSource{SourceKind::kTemp, 0, nullptr};
 
 // A fallback is a base ("C:" + ":\\" from the drive, or the Windows folder)
@@ -72,12 +80,12 @@ constexpr Fallback kSame{Base::kDrive, nullptr};
 const MacroRow kMacroTable[] = {
     {u"<ProgramFilesDir(32bit)>", {Shell(kCsidlProgramFilesX86), Shell(kCsidlProgramFiles)},
      {Shell(kCsidlProgramFiles)}, kProgramFiles, kSame},
-    {u"<ProgramFilesDir(64bit)>", {Env(u"ProgramW6432"), Shell(kCsidlProgramFiles)},
+    {u"<ProgramFilesDir(64bit)>", {Machine64(u"ProgramW6432Dir"), Shell(kCsidlProgramFiles)},
      {Shell(kCsidlProgramFiles)}, kProgramFiles, kSame},
     {u"<CommonFilesDir(32bit)>",
      {Shell(kCsidlProgramFilesCommonX86), Shell(kCsidlProgramFilesCommon)},
      {Shell(kCsidlProgramFilesCommon)}, kCommonFiles, kSame},
-    {u"<CommonFilesDir(64bit)>", {Env(u"ProgramW6432"), Shell(kCsidlProgramFiles)},
+    {u"<CommonFilesDir(64bit)>", {Machine64(u"ProgramW6432Dir"), Shell(kCsidlProgramFiles)},
      {Shell(kCsidlProgramFilesCommon)}, kCommonFiles, kSame, true},
     {u"<WinDir>", {Shell(kCsidlWindows), Env(u"windir")}, {Shell(kCsidlWindows), Env(u"windir")},
      {Base::kWinDir, u""}, kSame},
@@ -133,8 +141,21 @@ MacroContext MakeContext(Platform& platform) {
   return context;
 }
 
-cc::Str ReadSource(const Source& source, SystemInfo& system) {
+cc::Str ReadMachineValue64(const char16_t* name, Platform& platform) {
+  if (platform.registry == nullptr) return cc::Str(u"");
+  std::unique_ptr<RegistryKey> key =
+      platform.registry->OpenKey(RegRoot::kLocalMachine, kCurrentVersionKey, RegAccess::kRead, RegView::k64);
+  RegValue value;
+  if (!key || !key->QueryValue(name, &value)) return cc::Str(u"");
+  if (value.type != kRegSz) return cc::Str(u"");
+  return RegDataAsText(value.data);
+}
+
+cc::Str ReadSource(const Source& source, Platform& platform) {
+  SystemInfo& system = *platform.system;
   switch (source.kind) {
+    case SourceKind::kMachine64:
+      return ReadMachineValue64(source.env, platform);
     case SourceKind::kShell:
       return WithTrailingBackslash(system.SpecialFolderPath(source.csidl));
     case SourceKind::kEnv: {
@@ -162,7 +183,7 @@ cc::Str ResolveStatic(const MacroRow& row, Platform& platform) {
   MacroContext context = MakeContext(platform);
   const Source* sources = context.is64 == 1 ? row.on64 : row.on32;
   for (int i = 0; i < 2; ++i) {
-    cc::Str path = ReadSource(sources[i], *platform.system);
+    cc::Str path = ReadSource(sources[i], platform);
     if (path.IsEmpty()) continue;
     if (row.appendCommonFiles && context.is64 == 1) path = MacroFolder(path) + cc::Str(u"Common Files\\");
     return path;

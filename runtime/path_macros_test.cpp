@@ -19,6 +19,8 @@ const int kAllCsidls[] = {
     kCsidlAppData,           kCsidlLocalAppData,           kCsidlCommonAppData,
 };
 
+const char16_t kCurrentVersion[] = u"Software\\Microsoft\\Windows\\CurrentVersion";
+
 struct MacroCase {
   const char16_t* name;
   const char* expected;
@@ -59,7 +61,11 @@ class PathMacrosTest : public ::testing::Test {
     };
     for (const Folder& folder : folders) platform_.fake_system.SetSpecialFolder(folder.csidl, folder.path);
     platform_.fake_system.SetTempPath(u"C:\\Tmp\\");
-    platform_.fake_system.SetEnv(u"ProgramW6432", u"C:\\PF64");
+    // The 64-bit folder comes from the machine's registry, which only
+    // administrators can change; the user's environment is not asked.
+    platform_.fake_registry.PutString(RegRoot::kLocalMachine, kCurrentVersion, u"ProgramW6432Dir", u"C:\\PF64",
+                                      RegView::k64);
+    platform_.fake_system.SetEnv(u"ProgramW6432", u"C:\\Users\\Public\\Planted");
   }
 
   // The shell names no folder and the temporary folder is unknown.
@@ -140,6 +146,7 @@ TEST_F(PathMacrosTest, On64BitWindowsTheSecondSourceStandsInForAMissingFirst) {
   platform_.fake_system.SetSpecialFolder(kCsidlSystemX86, cc::Str());
   platform_.fake_system.SetSpecialFolder(kCsidlWindows, cc::Str());
   platform_.fake_system.SetEnv(u"ProgramW6432", cc::Str());
+  platform_.fake_registry.DeleteKey(RegRoot::kLocalMachine, kCurrentVersion, RegView::k64);
   platform_.fake_system.SetEnv(u"windir", u"E:\\WINNT");
   const MacroCase cases[] = {
       {u"<ProgramFilesDir(32bit)>", "C:\\PF\\"},
@@ -156,7 +163,7 @@ TEST_F(PathMacrosTest, CommonFilesOf64BitAddsTheSeparatorTheEnvironmentLacks) {
   platform_.SetOs(MakeFakeOs(FakeWindows::k10, true));
   EmptyShell();
   struct Case {
-    const char16_t* programW6432;
+    const char16_t* programW6432Dir;  // the machine's registry value
     const char* expected;
   };
   const Case cases[] = {
@@ -164,7 +171,8 @@ TEST_F(PathMacrosTest, CommonFilesOf64BitAddsTheSeparatorTheEnvironmentLacks) {
       {u"D:\\Programs\\", "D:\\Programs\\Common Files\\"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    platform_.fake_system.SetEnv(u"ProgramW6432", cases[i].programW6432);
+    platform_.fake_registry.PutString(RegRoot::kLocalMachine, kCurrentVersion, u"ProgramW6432Dir",
+                                      cases[i].programW6432Dir, RegView::k64);
     EXPECT_EQ(Expand(u"<CommonFilesDir(64bit)>"), cases[i].expected) << "case " << i;
     EXPECT_EQ(Expand(u"<ProgramFilesDir(64bit)>"), "D:\\Programs\\") << "case " << i;
   }

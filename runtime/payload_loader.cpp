@@ -122,12 +122,12 @@ bool LoadPayloadFile(PayloadArchive* archive, Platform& platform, const cc::KeyA
                      const cc::Str& name, std::string* bytes) {
   bytes->clear();
   if (archive != nullptr) {
-    uint32_t status = ReadWholeEntry(archive, name, bytes);
-    if (status == kPayloadOk) return true;
+    // While a payload is open, its entries are the only source: a file of
+    // that name lying beside the setup (an "unins.exe" in a downloads
+    // folder) is never taken in place of a missing or damaged entry.
+    if (ReadWholeEntry(archive, name, bytes) == kPayloadOk) return true;
     bytes->clear();
-    // Only a missing entry goes on to the disk: a damaged payload must not
-    // be replaced silently by whatever file lies around.
-    if (status != kPayloadNotFound) return false;
+    return false;
   }
   cc::Str path = ResolvePayloadFileOnDisk(platform, config, name);
   if (ReadWholeFile(*platform.files, path, bytes) < 0) {

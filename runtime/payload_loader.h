@@ -1,5 +1,5 @@
-// Opening the payload at start-up and reading named payload files, with a
-// fall-back to the disk for running the program without a payload. Every
+// Opening the payload at start-up and reading named payload files (from the
+// disk only for a program run without a payload). Every
 // call takes a complete platform (platform/platform.h).
 #pragma once
 
@@ -85,9 +85,11 @@ class ScopedCurrentPayload {
 };
 
 // Reads the whole payload file `name` into `*bytes`:
-//  1. from `archive` (the process-wide payload when null is passed through
-//     the overload below) when it holds the entry (letter case ignored);
-//  2. otherwise from disk: `name` joined to the configuration's
+//  1. with `archive` (the process-wide payload when null is passed through
+//     the overload below) from it alone (letter case ignored): an entry it
+//     lacks is missing, whatever lies on disk;
+//  2. without a payload (a program run from its build folder) from disk:
+//     `name` joined to the configuration's
 //     "s.i.Comp.editLocBase" (unless that is empty or `name` is absolute);
 //     when no file is there, `name` resolved against the program's folder,
 //     or its parent when the program's folder has neither a "Lang\" nor a
@@ -95,14 +97,15 @@ class ScopedCurrentPayload {
 // Returns true with the bytes (an empty file gives true and no bytes, which
 // callers treat as missing). Returns false, `*bytes` emptied, when the entry
 // is in the archive but cannot be read in full (wrong password, damage) or
-// is too large to allocate, or when the disk file cannot be read. `config`
+// is too large to allocate, when the archive lacks it, or when the disk
+// file cannot be read. `config`
 // may be null (no source folder then).
 bool LoadPayloadFile(PayloadArchive* archive, Platform& platform, const cc::KeyArr* config,
                      const cc::Str& name, std::string* bytes);
 bool LoadPayloadFile(Platform& platform, const cc::KeyArr* config, const cc::Str& name,
                      std::string* bytes);
 
-// The path on disk that LoadPayloadFile reads `name` from when the payload
-// lacks it (step 2 above).
+// The path on disk that LoadPayloadFile reads `name` from when no payload
+// is open (step 2 above).
 cc::Str ResolvePayloadFileOnDisk(Platform& platform, const cc::KeyArr* config,
                                  const cc::Str& name);

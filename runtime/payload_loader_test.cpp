@@ -95,6 +95,16 @@ TEST(PayloadLoaderTest, ReadsPayloadFilesFromTheArchive) {
   EXPECT_EQ(bytes, "MZ extension");
   EXPECT_TRUE(LoadPayloadFile(archive.get(), platform, nullptr, cc::Str(u"empty.txt"), &bytes));
   EXPECT_EQ(bytes, "");
+  // An entry the payload lacks is missing: files of that name beside the
+  // setup, or in its parent folder, are never read in its place.
+  platform.fake_system.SetModuleFileName(cc::Str(u"C:\\setup\\setup.exe"));
+  platform.fake_files.PutFile(cc::Str(u"C:\\setup\\unins.exe"), "planted");
+  platform.fake_files.PutFile(cc::Str(u"C:\\unins.exe"), "planted");
+  for (const char16_t* name : {u"unins.exe", u"C:\\setup\\unins.exe"}) {
+    bytes = "stale";
+    EXPECT_FALSE(LoadPayloadFile(archive.get(), platform, nullptr, cc::Str(name), &bytes));
+    EXPECT_EQ(bytes, "");
+  }
 
   // The overload without an archive reads the process-wide payload.
   {

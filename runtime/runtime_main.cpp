@@ -8,6 +8,7 @@
 
 #include "core/key_arr.h"
 #include "platform/platform.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32_platform.h"
 #include "runtime/command_line.h"
 #include "runtime/ins_form.h"
@@ -46,6 +47,9 @@ int ShowUsage(bool silent) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int) {
+  // Before anything loads a library by name: the setup's own folder is
+  // often a downloads folder, where anyone can leave a library.
+  RestrictLibrarySearch();
   InstallWin32AnsiConverter();
   static_assert(sizeof(wchar_t) == sizeof(char16_t));
   SetupCommandLine command = ParseSetupCommandLine(cc::Str(reinterpret_cast<const char16_t*>(arguments)));

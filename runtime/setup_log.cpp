@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/code_page.h"
+#include "platform/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/os_error.h"
 #include "platform/platform.h"
@@ -20,10 +21,28 @@ constexpr int kCloseWaitMs = 100;
 SetupLog::SetupLog() = default;
 SetupLog::~SetupLog() = default;
 
+namespace {
+
+// A log may lie in a folder anyone can write (beside the setup, or where
+// /LOG= names): a link planted at its name would have the elevated setup
+// overwrite the link's target. A link (or a folder) there is refused; an
+// old log is deleted and the new one made where nothing is, following no
+// link. Null when it cannot be made.
+std::unique_ptr<File> CreateLogFile(FileSystem& files, const cc::Str& path) {
+  if (path.IsEmpty()) return nullptr;
+  const uint32_t attributes = files.GetAttributes(path);
+  if (attributes != kInvalidFileAttributes) {
+    if ((attributes & (kFileAttributeReparsePoint | kFileAttributeDirectory)) != 0) return nullptr;
+    if (!DeleteFileForced(files, path)) return nullptr;
+  }
+  return files.Open(path, OpenMode::kCreateNew);
+}
+
+}  // namespace
+
 bool SetupLog::Open(FileSystem& files, ProcessServices* process, const cc::Str& path) {
   if (state_ != State::kNeverOpened) return IsOpen();
-  if (path.IsEmpty()) return false;
-  file_ = files.Open(path, OpenMode::kCreate);
+  file_ = CreateLogFile(files, path);
   if (!file_) return false;
   process_ = process;
   state_ = State::kOpen;
@@ -31,8 +50,8 @@ bool SetupLog::Open(FileSystem& files, ProcessServices* process, const cc::Str& 
 }
 
 bool SetupLog::AlsoWriteTo(FileSystem& files, ProcessServices* process, const cc::Str& path) {
-  if (copy_ || path.IsEmpty()) return false;
-  copy_ = files.Open(path, OpenMode::kCreate);
+  if (copy_) return false;
+  copy_ = CreateLogFile(files, path);
   if (!copy_) return false;
   if (!process_) process_ = process;
   return true;

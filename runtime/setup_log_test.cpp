@@ -47,6 +47,21 @@ TEST_F(SetupLogTest, AnEarlierLongerLogIsReplaced) {
   EXPECT_EQ(LogBytes(), Utf16Le(u"new\r\n"));
 }
 
+// A link planted at the log's name (the setup's folder is often writable
+// by anyone) is refused, and what it leads to is left alone.
+TEST_F(SetupLogTest, ALinkAtTheLogsNameIsNotFollowed) {
+  platform_.fake_files.PutFile(u"C:\\Windows\\System32\\config\\keep.dat", "keep");
+  ASSERT_TRUE(platform_.fake_files.PutJunction(kLogPath, u"C:\\Windows\\System32\\config"));
+  const int entries = platform_.fake_files.EntryCount();
+  SetupLog log;
+  EXPECT_FALSE(log.Open(platform_.fake_files, &platform_.fake_process, kLogPath));
+  log.Write(u"line");
+  std::string bytes;
+  ASSERT_TRUE(platform_.fake_files.GetFileBytes(u"C:\\Windows\\System32\\config\\keep.dat", &bytes));
+  EXPECT_EQ(bytes, "keep");
+  EXPECT_EQ(platform_.fake_files.EntryCount(), entries);  // nothing made through the link
+}
+
 TEST_F(SetupLogTest, WritesOutsideTheOpenPeriodAreIgnored) {
   SetupLog log;
   log.Write(u"before");

@@ -13,9 +13,11 @@ wine="$top/scripts/wine.sh"
 
 "$top/scripts/setup.sh"
 
-# The shipped setup is 32-bit. Where this kernel cannot run 32-bit programs
-# Wine cannot start it, so the same project is also packed into the x86_64
-# build of the runtime and that one runs.
+# The shipped setup is 32-bit. Where 32-bit programs cannot run at all (not
+# natively, not under emulation: scripts/wine.sh) Wine cannot start it, so
+# the same project is also packed into the x86_64 build of the runtime and
+# that one runs.
+echo "32-bit programs: $("$wine" --32bit)"
 if "$wine" --can-run-32bit; then run_flavour=windows; else run_flavour=windows64; fi
 
 has_display() {
@@ -63,7 +65,7 @@ run_setup="$dist/demo-setup.exe"
 if [ "$run_flavour" = windows64 ]; then
   run_setup="$dist/demo-setup-x64.exe"
   pack_demo windows64 "$run_setup"
-  echo "note: this kernel cannot run 32-bit programs; running $(basename "$run_setup") under Wine instead"
+  echo "note: 32-bit programs cannot run here; running $(basename "$run_setup") under Wine instead"
 fi
 
 status=0

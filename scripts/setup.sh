@@ -20,7 +20,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   zlib1g-dev libz-mingw-w64-dev libminizip-dev libdeflate-dev
   googletest libgtest-dev libbenchmark-dev
-  wine wine64 wine32:i386 xvfb xauth
+  wine wine64 wine32:i386 wine32-preloader:i386 xvfb xauth
   dpkg-dev zip unzip icoutils osslsigncode python3-pefile liblnk-utils unrtf
   nsis imagemagick openssl xdotool
 )
@@ -51,6 +51,17 @@ ensure_deb_src() {
   APT_UPDATED=""
 }
 
+# qemu-user comes from bookworm-backports: bookworm's own 7.2 gives false
+# failures and hangs running Wine's 32-bit half.
+ensure_backports() {
+  local list=/etc/apt/sources.list.d/velmora-backports.sources
+  [ -f "$list" ] && return 0
+  printf '%s\n' 'Types: deb' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm-backports' \
+    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+    as_root tee "$list" >/dev/null
+  APT_UPDATED=""
+}
+
 APT_UPDATED=""
 apt_update() {
   [ -n "$APT_UPDATED" ] && return 0
@@ -68,6 +79,21 @@ install_packages() {
   apt_update
   # shellcheck disable=SC2086
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+}
+
+# qemu-i386 runs Wine's i386 loader where the kernel cannot (scripts/wine.sh
+# hooks it in for its own programs only). Never qemu-user-binfmt: that would
+# register it for the whole machine.
+readonly kQemuMinMajor=10
+install_qemu() {
+  local version
+  version=$(dpkg-query -W -f='${Status} ${Version}\n' qemu-user 2>/dev/null |
+            sed -n 's/^install ok installed \(1:\)\{0,1\}\([0-9]*\)\..*/\2/p')
+  [ -n "$version" ] && [ "$version" -ge $kQemuMinMajor ] && return 0
+  ensure_backports
+  apt_update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    -t bookworm-backports qemu-user
 }
 
 fetch_minizip_sources() {
@@ -89,4 +115,5 @@ fetch_minizip_sources() {
 }
 
 install_packages
+install_qemu
 fetch_minizip_sources

@@ -31,7 +31,7 @@ constexpr uint16_t kPayloadId = 2;
 
 constexpr char kUsage[] =
     "usage: velmora-pack build PROJECT_DIR -o SETUP.exe [--runtime RUNTIME.exe]\n"
-    "                          [--threads N] [--level 1-9]\n"
+    "                          [--threads N] [--level 1-9] [--allow-outside]\n"
     "       velmora-pack inspect SETUP.exe\n"
     "\n"
     "build    packs the project folder (pjcfg.ini, optional unins.exe and user.dll,\n"
@@ -41,6 +41,8 @@ constexpr char kUsage[] =
     "         folder. 32-bit (shipped) and 64-bit runtimes are accepted. Entries are\n"
     "         compressed on N threads (default: one per processor) at deflate level\n"
     "         --level (default 8; 9 searches longer for little gain).\n"
+    "         Sources outside the project folder (absolute, \"..\", links leading\n"
+    "         out) are refused unless --allow-outside is given.\n"
     "         SOURCE_DATE_EPOCH caps every stored time, so the same project packs\n"
     "         to the same bytes. The payload is limited to\n"
     "         1024 MiB. SETUP.exe is written only when everything succeeded.\n"
@@ -57,6 +59,7 @@ struct BuildArgs {
   std::string runtime;
   int threads = 0;
   int level = 8;
+  bool allow_outside = false;
 };
 
 bool ReadAll(const fs::path& path, std::vector<uint8_t>* bytes, std::string* error) {
@@ -102,6 +105,8 @@ std::string ParseBuildArgs(const std::vector<std::string>& args, BuildArgs* out)
       out->runtime = args[++i];
     } else if (a == "--threads") {
       if (!has_value || !ParseInt(args[++i], 1, 64, &out->threads)) return "--threads needs a number from 1 to 64";
+    } else if (a == "--allow-outside") {
+      out->allow_outside = true;
     } else if (a == "--level") {
       if (!has_value || !ParseInt(args[++i], 1, 9, &out->level)) return "--level needs a number from 1 to 9";
     } else if (!a.empty() && a[0] == '-') {
@@ -229,6 +234,7 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
   if (!LoadRuntime(runtime, &image, &bits, &error)) return Fail(err, error);
 
   ProjectOptions project_options;
+  project_options.allow_outside = a.allow_outside;
   if (!SourceDateEpoch(&project_options.source_date_epoch, &error)) return Fail(err, error);
   Project project;
   if (!ReadProject(PathFromUtf8(a.project), project_options, &project, &error)) return Fail(err, error);

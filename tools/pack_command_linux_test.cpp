@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/cipher_keys.h"
+#include "tests/support/beside_program.h"
 #include "tools/pe_resources.h"
 #include "tools/test_support.h"
 #include "tools/zip_reader.h"
@@ -31,7 +32,7 @@ Lang0=English{en-US:}
 
 std::string Fixture(const std::string& name) {
 #ifdef VELMORA_PE_FIXTURES
-  return std::string(VELMORA_PE_FIXTURES) + "/" + name + ".exe";
+  return test_support::BesideThisProgram(VELMORA_PE_FIXTURES) + "/" + name + ".exe";
 #else
   return "";
 #endif
@@ -228,6 +229,66 @@ TEST_F(PackCommandTest, BadInputFailsCleanlyAndNamesTheCulprit) {
     }
     EXPECT_FALSE(fs::exists(setup.string() + ".partial"));
   }
+}
+
+// A project folder must not reach files elsewhere on the packing machine
+// (a key, a password file) unless asked to: absolute sources, "..", and
+// links leading out are refused, and taken with --allow-outside.
+TEST_F(PackCommandTest, SourcesOutsideTheProjectNeedAllowOutside) {
+  const fs::path outside = dir_.path() / "elsewhere";
+  WriteFile(outside / "secret.txt", "not for the setup");
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& project)> arrange;
+    std::string message;
+  };
+  auto source = [](const fs::path& project, const std::string& src) {
+    std::string config = kConfig;
+    config.replace(config.find("4.Item.Src=bin/readme.txt"), 25, "4.Item.Src=" + src);
+    WriteFile(project / "pjcfg.ini", config);
+  };
+  const Case cases[] = {
+      {"absolute", [&](const fs::path& p) { source(p, (outside / "secret.txt").string()); },
+       "source '" + (outside / "secret.txt").string() + "' of file item 4 ('4*readme.txt') lies outside"},
+      {"dot-dot", [&](const fs::path& p) { source(p, "../elsewhere/secret.txt"); },
+       "source '../elsewhere/secret.txt' of file item 4 ('4*readme.txt') lies outside"},
+      {"linked folder", [&](const fs::path& p) { fs::create_directory_symlink(outside, p / "linked");
+                                                  source(p, "linked/secret.txt"); },
+       "source 'linked/secret.txt' of file item 4 ('4*readme.txt') lies outside"},
+      {"linked payload folder", [&](const fs::path& p) { fs::create_directory_symlink(outside, p / "payload/docs"); },
+       "'payload/docs/secret.txt' lies outside the project folder"},
+      {"linked uninstaller", [&](const fs::path& p) { fs::create_symlink(outside / "secret.txt", p / "unins.exe"); },
+       "unins.exe' lies outside the project folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(project_);
+    SetUp();
+    c.arrange(project_);
+    const fs::path setup = dir_.path() / "setup.exe";
+    fs::remove(setup);
+    EXPECT_EQ(Build(setup), 1);
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("--allow-outside"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(setup));
+    EXPECT_EQ(Run({"build", project_.string(), "-o", setup.string(), "--runtime", Fixture("fixture32"),
+                   "--allow-outside"}),
+              0)
+        << err_.str();
+  }
+}
+
+// The setup is first written beside the output: a link planted at that
+// name (in a shared output folder) is replaced, never written through.
+TEST_F(PackCommandTest, ALinkAtTheTemporaryOutputIsNotFollowed) {
+  const fs::path victim = dir_.path() / "victim.txt";
+  WriteFile(victim, "keep");
+  const fs::path setup = dir_.path() / "setup.exe";
+  fs::create_symlink(victim, setup.string() + ".partial");
+  ASSERT_EQ(Build(setup), 0) << err_.str();
+  EXPECT_EQ(ReadFileText(victim), "keep");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(setup.string() + ".partial")));
+  EXPECT_EQ(Run({"inspect", setup.string()}), 0) << err_.str();
 }
 
 }  // namespace

@@ -91,6 +91,10 @@ bool CheckDirectories(const Image& image, const Plan& plan, std::string* error) 
     if (s.characteristics & (kScnCode | kScnExecute))
       return Fail(error, "section " + Quoted(s) + " holds code and cannot move");
   }
+  // One outside every section could land in the rebuilt resource section,
+  // and the setup would start by running payload bytes.
+  if (image.SectionOf(image.entry_point) < 0)
+    return Fail(error, "the entry point lies in no section");
   if (plan.Changes(image.SectionOf(image.entry_point)))
     return Fail(error, "the entry point lies in a section that would move");
   return true;

@@ -387,6 +387,9 @@ TEST(PeResourcesTest, MalformedImagesGiveErrors) {
          Put32(&b[dir_field(at, 0)], at.image.Directory(kDirBaseReloc).rva);
          Put32(&b[dir_field(at, 0) + 4], 16); },
        "data directory 0 points into section '.reloc', which would move", true},
+      // Past every section: where the rebuilt resource section could land.
+      {"fixture64s", [](auto& b, auto& at) { Put32(&b[at.image.optional_offset + 16], 0x7fff0000); },
+       "the entry point lies in no section", true},
       {"fixture64s", [&](auto& b, auto& at) {
          Put32(&b[dir_field(at, kDirSecurity)], 0x400);
          Put32(&b[dir_field(at, kDirSecurity) + 4], 16); },

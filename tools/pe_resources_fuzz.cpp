@@ -7,6 +7,36 @@
 #include <vector>
 
 #include "tools/pe_resources.h"
+#include "tools/pe_seed_images.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+// Seeds, written into an empty corpus folder (the last argument) before
+// libFuzzer reads it: a small valid image of each flavour, and each with a
+// payload resource, so the run starts past the header checks.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  if (*argc < 2) return 0;
+  const std::string corpus = (*argv)[*argc - 1];
+  struct stat info;
+  if (corpus.empty() || corpus[0] == '-' || stat(corpus.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 0;
+  static const std::vector<uint8_t> payload = {'P', 'K', 3, 4, 0, 1, 2, 3, 4, 5, 6};
+  for (int bits : {32, 64}) {
+    const std::vector<uint8_t> image = pe::MakeSeedImage(bits);
+    std::vector<uint8_t> packed;
+    std::string error;
+    SetResource(image, u"BIN", 2, payload, &packed, &error);
+    const std::pair<const char*, const std::vector<uint8_t>*> seeds[] = {{"plain", &image}, {"payload", &packed}};
+    for (const auto& [kind, bytes] : seeds) {
+      const std::string path = corpus + "/seed-pe" + std::to_string(bits) + "-" + kind;
+      if (bytes->empty() || stat(path.c_str(), &info) == 0) continue;
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
+                                                  static_cast<std::streamsize>(bytes->size()));
+    }
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> image(data, data + size);

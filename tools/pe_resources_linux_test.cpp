@@ -224,7 +224,7 @@ TEST_F(PeResourcesToolsTest, WineLoaderFindsThePayload) {
     std::string packed = Pack(c.fixture, data, &original);
     if (IsSkipped() || HasFailure()) return;
     std::string out;
-    ASSERT_EQ(RunShell(std::string(VELMORA_SOURCE_DIR) + "/scripts/wine.sh " + Quote(packed) +
+    ASSERT_EQ(RunShell(Quote(test_support::BesideThisProgram(VELMORA_SOURCE_DIR) + "/scripts/wine.sh") + " " + Quote(packed) +
                        " 2>/dev/null", &out), 0) << out;
     char expected[64];
     std::snprintf(expected, sizeof expected, "BIN/2 size=%zu fnv=%08x", c.size, Fnv1a(data));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/beside_program.h"
 #include "tools/pe_image.h"
 #include "tools/pe_resource_tree.h"
 
@@ -30,7 +31,7 @@ inline bool WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 // The path of fixture `name` ("fixture64s"), or "" when this build has none.
 inline std::string FixturePath(const std::string& name) {
 #ifdef VELMORA_PE_FIXTURES
-  return std::string(VELMORA_PE_FIXTURES) + "/" + name + ".exe";
+  return test_support::BesideThisProgram(VELMORA_PE_FIXTURES) + "/" + name + ".exe";
 #else
   return "";
 #endif

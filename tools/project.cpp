@@ -269,6 +269,30 @@ class ProjectReader {
            (text == "0" || text[0] != '0');
   }
 
+  // A project folder handed on (an example, a colleague's checkout) must
+  // not pack files from elsewhere on this machine into a setup that is then
+  // published: where a source really lies, links resolved, must be inside
+  // the project folder, unless --allow-outside was given.
+  bool CheckInside(const fs::path& path, const std::string& what, std::string* error) const {
+    if (options_.allow_outside) return true;
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(dir_, ec);
+    fs::path real = ec ? fs::path() : fs::weakly_canonical(path, ec);
+    if (!ec && root.filename().empty()) root = root.parent_path();
+    bool inside = !ec && !real.empty();
+    auto r = root.begin();
+    auto p = real.begin();
+    while (inside && r != root.end()) {
+      inside = p != real.end() && *p == *r;
+      if (inside) ++r, ++p;
+    }
+    inside = inside && p != real.end();
+    if (inside) return true;
+    *error = what + " lies outside the project folder" + (real.empty() ? "" : " (at '" + PathToUtf8(real) + "')") +
+             "; move it into the folder, or pass --allow-outside to take it from there";
+    return false;
+  }
+
   bool AddFixedFiles(std::string* error) {
     for (const char* name : kOptionalFiles) {
       fs::path path = dir_ / name;
@@ -276,6 +300,7 @@ class ProjectReader {
       if (!fs::exists(fs::symlink_status(path, ec))) continue;
       SourceFile file;
       std::string what = "'" + PathToUtf8(path) + "'";
+      if (!CheckInside(path, what, error)) return false;
       if (!InspectSource(path, what, options_, &file, error)) return false;
       names_.Take(name, what, path, error);
       entries_.push_back(EntryFor(name, file, ""));
@@ -306,6 +331,7 @@ class ProjectReader {
     for (const auto& [name, path] : files) {
       SourceFile file;
       std::string what = "'" + std::string(kPayloadFolder) + "/" + name + "'";
+      if (!CheckInside(path, what, error)) return false;
       if (!InspectSource(path, what, options_, &file, error)) return false;
       if (names_.Take(name, what, path, error) == EntryNames::kConflict) return false;
       entries_.push_back(EntryFor(name, file, ""));
@@ -366,6 +392,7 @@ class ProjectReader {
     fs::path path = PathFromUtf8(src_text);
     if (path.is_relative()) path = dir_ / path;
     SourceFile file;
+    if (!CheckInside(path, "source '" + src_text + "' of " + item, error)) return false;
     if (!InspectSource(path, "source '" + src_text + "' of " + item, options_, &file, error)) return false;
     AddItemKeys(n, file);
     sizes_[n] = file.size;

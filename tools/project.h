@@ -37,6 +37,9 @@ struct ProjectOptions {
   std::optional<int64_t> source_date_epoch;
   // A source larger than this is refused.
   uint64_t max_source_bytes = kMaxPayloadBytes;
+  // Sources outside the project folder (an absolute path, "..", a link that
+  // leads out) are refused unless this is set.
+  bool allow_outside = false;
 };
 
 struct Project {

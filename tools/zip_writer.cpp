@@ -1,5 +1,14 @@
 #include "tools/zip_writer.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -40,10 +49,30 @@ class VectorSink : public ZipSink {
 
 // The archive at byte `start` of a new file; what comes before is the
 // caller's.
+// Makes `path` a new empty file of our own. Whatever is at the name (an
+// old file, or a link planted beside the output) is removed, never
+// followed, and the file is then created only where nothing is.
+bool CreateExclusively(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);  // a link goes, not what it names
+#ifdef _WIN32
+  const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return false;
+  _close(fd);
+#else
+  const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  close(fd);
+#endif
+  return true;
+}
+
 class FileSink : public ZipSink {
  public:
   FileSink(const std::filesystem::path& path, uint64_t start)
-      : file_(path, std::ios::binary | std::ios::trunc | std::ios::in | std::ios::out), start_(start) {
+      : start_(start) {
+    // Opened without truncating: the file is the new one made just now.
+    if (CreateExclusively(path)) file_.open(path, std::ios::binary | std::ios::in | std::ios::out);
     file_.seekp(static_cast<std::streamoff>(start_));
   }
   bool ok() const { return static_cast<bool>(file_); }

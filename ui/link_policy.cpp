@@ -5,12 +5,12 @@
 namespace cc::win {
 namespace {
 
-// File types Windows runs, or hands to an interpreter, when opened.
-constexpr std::u16string_view kRunnableTypes[] = {
-    u"exe", u"com", u"bat", u"cmd", u"pif", u"scr", u"cpl", u"msi", u"msp", u"msc",
-    u"vbs", u"vbe", u"js",  u"jse", u"wsf", u"wsh", u"ps1", u"psm1", u"hta", u"lnk",
-    u"url", u"reg", u"inf", u"jar", u"scf", u"application", u"appref-ms", u"chm",
-    u"gadget", u"library-ms", u"settingcontent-ms", u"dll", u"sys", u"ocx", u"diagcab"};
+// The document types a file link may open. Anything else is refused:
+// Windows runs or hands to an interpreter more types than any list of
+// programs and scripts could keep up with (and every installed program may
+// add its own).
+constexpr std::u16string_view kDocumentTypes[] = {
+    u"txt", u"rtf", u"htm", u"html", u"pdf", u"png", u"jpg", u"jpeg", u"gif", u"md"};
 
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
@@ -112,12 +112,12 @@ bool IsPlainName(std::u16string_view name) {
   return name.back() != u'.' && name.back() != u' ';
 }
 
-bool IsRunnable(std::u16string_view name) {
+bool IsDocument(std::u16string_view name) {
   const size_t dot = name.rfind(u'.');
   if (dot == std::u16string_view::npos) return false;
   const std::u16string_view type = name.substr(dot + 1);
-  for (std::u16string_view runnable : kRunnableTypes) {
-    if (SameIgnoringCase(type, runnable)) return true;
+  for (std::u16string_view document : kDocumentTypes) {
+    if (SameIgnoringCase(type, document)) return true;
   }
   return false;
 }
@@ -153,7 +153,7 @@ LinkDecision DecideFile(std::u16string path, std::u16string_view appFolder) {
   for (size_t i = folder.size(); i < parts.size(); ++i) {
     if (!IsPlainName(parts[i])) return Refuse("name with characters Windows reads specially");
   }
-  if (IsRunnable(parts.back())) return Refuse("program or script");
+  if (!IsDocument(parts.back())) return Refuse("not a document type (txt, rtf, htm, html, pdf, png, jpg, gif, md)");
   return LinkDecision{LinkAction::kOpenFile, JoinPath(parts), ""};
 }
 

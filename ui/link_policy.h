@@ -1,8 +1,9 @@
 // Which links of a project's HTML text a click may open. The text comes with
 // the setup, but a link is still a command run with the user's rights, so
-// only web and mail addresses and files inside the installed application's
-// folder are opened; programs, scripts, network paths and every other
-// scheme are refused (and the caller logs the refusal).
+// only web and mail addresses and documents inside the installed
+// application's folder are opened; programs, scripts, files of any other
+// type, network paths and every other scheme are refused (and the caller
+// logs the refusal).
 #pragma once
 
 #include <string>
@@ -30,8 +31,9 @@ struct LinkDecision {
 // Refused: other schemes (javascript:, ms-settings:, ...), network and
 // device paths ("\\\\server\\share", "\\\\?\\..."), drive-relative paths,
 // paths leaving the folder, alternate data streams, names Windows would
-// trim to something else ("run.exe."), and programs and scripts of every
-// type Windows would run or hand to an interpreter, wherever they are.
+// trim to something else ("run.exe."), and every file that is not a
+// document of the types txt, rtf, htm, html, pdf, png, jpg, jpeg, gif, md
+// (letter case ignored), wherever it is.
 LinkDecision DecideLink(std::u16string_view href, std::u16string_view appFolder);
 
 }  // namespace cc::win

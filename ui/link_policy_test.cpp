@@ -66,6 +66,14 @@ TEST(LinkPolicyTest, OpensOnlyAddressesAndFilesInsideTheApplicationFolder) {
       {u"file:///C:/Program%20Files/Acme/setup%2Eexe", kRefuse, u""},
       {u"readme.txt:hidden.exe", kRefuse, u""},
       {u"read*.txt", kRefuse, u""},
+      // Only document types open: an unknown or new runnable type does not.
+      {u"docs\\Manual.PDF", kFile, u"c:\\Program Files\\Acme\\docs\\Manual.PDF"},
+      {u"images/logo.png", kFile, u"c:\\Program Files\\Acme\\images\\logo.png"},
+      {u"notes.md", kFile, u"c:\\Program Files\\Acme\\notes.md"},
+      {u"tool.psc1", kRefuse, u""},
+      {u"shortcut.website", kRefuse, u""},
+      {u"data.xyz", kRefuse, u""},
+      {u"README", kRefuse, u""},
       // Nothing to open.
       {u"", kRefuse, u""},
       {u"   ", kRefuse, u""},

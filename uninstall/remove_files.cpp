@@ -1,5 +1,6 @@
 #include "uninstall/remove_files.h"
 
+#include "install/file_copy.h"
 #include "install/install_session.h"
 #include "install/page_text.h"
 #include "platform/file_helpers.h"
@@ -55,6 +56,9 @@ int RemoveFiles(UninstallRun& run) {
     run.BeginItem();
     run.Pump();
     run.log.Line(u"Remove, File:%s", path);
+    // What a killed install left half-written beside the file is ours too,
+    // whatever happens to the file itself.
+    if (IsFullPath(path)) DeleteFileForced(*run.platform.files, path + cc::Str(kPartialSuffix));
     int result = RemoveOneFile(run, path, mode);
     if (result != kUninstallDone) return result;
   }

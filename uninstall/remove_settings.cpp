@@ -28,12 +28,17 @@ void RemoveRegistryValues(UninstallRun& run) {
     if (rootIndex < 0 || keyPath.IsEmpty()) continue;
     run.Show(cc::Str(u"Removing registry from ") + keyPath, u"");
     const RegRoot root = RegRootFromIndex(rootIndex);
-    if (std::unique_ptr<RegistryKey> key = registry.OpenKey(root, keyPath, RegAccess::kAll)) {
-      const cc::Str name = run.Text(u"Log.Reg%d", i);
-      run.log.Line(u"Reg DeleteValue:%s", name);
-      key->SetValue(name, kRegSz, std::string_view());
-      key->DeleteValue(name);
-    }
+    std::unique_ptr<RegistryKey> key = registry.OpenKey(root, keyPath, RegAccess::kAll);
+    if (!key) continue;
+    const cc::Str name = run.Text(u"Log.Reg%d", i);
+    run.log.Line(u"Reg DeleteValue:%s", name);
+    key->SetValue(name, kRegSz, std::string_view());
+    key->DeleteValue(name);
+    // The key goes only once nothing is left in it: a shared key such as
+    // ...\CurrentVersion\Run holds other programs' values too.
+    const bool empty = key->IsEmpty();
+    key.reset();
+    if (!empty) continue;
     run.log.Line(u"Reg Try DeleteSubKey:%s", keyPath);
     registry.DeleteKey(root, keyPath);
   }

@@ -139,11 +139,14 @@ TEST(DoUninstallTest, FilesGoByTheirRemovalMode) {
     World w;
     const cc::Str path = AppFile(u"data\\f.dll");
     w.Put(path);
+    // A killed install's half-written copy goes whatever the mode.
+    w.Put(path + cc::Str(u".~partial"));
     if (c.answer >= 0) w.platform.fake_prompts.QueueRemoveShared(c.answer);
     Lines lines = {{u"File?=", path}, {u"FileOver?=", u"0"}};
     if (c.mode) lines.push_back({u"FileUnins?=", c.mode});
     EXPECT_EQ(w.Run(lines, c.ask_shared), kUninstallDone) << c.name;
     EXPECT_EQ(!w.Exists(path), c.removed) << c.name;
+    EXPECT_FALSE(w.Exists(path + cc::Str(u".~partial"))) << c.name;
     EXPECT_EQ(w.platform.fake_prompts.Questions().size(), static_cast<size_t>(c.questions)) << c.name;
   }
 }
@@ -267,8 +270,8 @@ TEST(DoUninstallTest, RegistryEntries) {
   };
   const Case cases[] = {
       {"value and its key", u"1", u"Software\\Demo", false, false, RegRoot::kCurrentUser, true, true, true},
-      {"key goes with values it still holds", u"1", u"Software\\Demo", false, true, RegRoot::kCurrentUser, true,
-       true, true},
+      {"key with another program's value stays", u"1", u"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+       false, true, RegRoot::kCurrentUser, true, false, true},
       {"key with a subkey stays", u"2", u"Software\\Demo", true, false, RegRoot::kLocalMachine, true, false, true},
       {"root 3 is HKEY_USERS", u"3", u"S-1-5\\Demo", false, false, RegRoot::kUsers, true, true, true},
       {"root 9 is HKEY_USERS", u"9", u"S-1-5\\Demo", false, false, RegRoot::kUsers, true, true, true},
@@ -295,6 +298,18 @@ TEST(DoUninstallTest, RegistryEntries) {
     EXPECT_EQ(w.platform.fake_progress.HasStatus(cc::Str(u"Removing registry from ") + c.key), c.shown) << c.name;
     // Skipped or not, the entry counts for the bar.
     EXPECT_EQ(w.platform.fake_progress.Bars(), std::vector<int>{100}) << c.name;
+  }
+
+  {
+    // Two values of ours in one key: it goes with the last of them.
+    World w;
+    FakeRegistry& reg = w.platform.fake_registry;
+    reg.PutString(RegRoot::kCurrentUser, u"Software\\Demo", u"a", u"1");
+    reg.PutString(RegRoot::kCurrentUser, u"Software\\Demo", u"b", u"2");
+    EXPECT_EQ(w.Run({{u"RegRoot?=", u"1"}, {u"RegDir?=", u"Software\\Demo"}, {u"Reg?=", u"a"},
+                     {u"RegRoot?=", u"1"}, {u"RegDir?=", u"Software\\Demo"}, {u"Reg?=", u"b"}}),
+              kUninstallDone);
+    EXPECT_FALSE(reg.HasKey(RegRoot::kCurrentUser, u"Software\\Demo"));
   }
 
   World w;

@@ -1,6 +1,7 @@
 #include "wizard/finish_actions.h"
 
 #include "platform/file_helpers.h"
+#include "platform/path_text.h"
 #include "platform/platform.h"
 #include "runtime/path_macros.h"
 
@@ -40,10 +41,17 @@ cc::Str FillScriptText(const cc::Str& text, const cc::Str& folder) {
   return filled;
 }
 
-ScriptPlan PlanScript(int kind, const cc::Str& folder) {
+ScriptPlan PlanScript(int kind, const cc::Str& folder, const cc::Str& systemFolder) {
   ScriptPlan plan;
-  plan.file = folder + cc::Str(kind == kScriptVbs ? u"~~unins.vbs" : u"~~unins.bat");
-  plan.commandLine = kind == kScriptVbs ? cc::Str(u"cscript //NOLOGO ") + plan.file : plan.file;
+  const bool vbs = kind == kScriptVbs;
+  plan.file = folder + cc::Str(vbs ? u"~~unins.vbs" : u"~~unins.bat");
+  plan.program = WithTrailingBackslash(systemFolder) + cc::Str(vbs ? u"cscript.exe" : u"cmd.exe");
+  const cc::Str quotedProgram = cc::Str(u"\"") + plan.program + cc::Str(u"\"");
+  const cc::Str quotedFile = cc::Str(u"\"") + plan.file + cc::Str(u"\"");
+  // cmd strips one pair of quotes around what follows /s /c: the inner
+  // pair keeps the path one word.
+  plan.commandLine = vbs ? quotedProgram + cc::Str(u" //NOLOGO ") + quotedFile
+                         : quotedProgram + cc::Str(u" /s /c \"") + quotedFile + cc::Str(u"\"");
   return plan;
 }
 

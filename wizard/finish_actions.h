@@ -36,11 +36,17 @@ cc::Str FillScriptText(const cc::Str& text, const cc::Str& folder);
 
 struct ScriptPlan {
   cc::Str file;         // folder + "~~unins.vbs" or "~~unins.bat"
-  cc::Str commandLine;  // "cscript //NOLOGO " + file, or the file itself
+  cc::Str program;      // the system's cscript.exe or cmd.exe, a full path
+  // "\"program\" //NOLOGO \"file\"" or "\"program\" /s /c \"\"file\"\"".
+  cc::Str commandLine;
 };
 
-// Where a script of `kind` goes in `folder` (ending in "\\") and how it runs.
-ScriptPlan PlanScript(int kind, const cc::Str& folder);
+// Where a script of `kind` goes in `folder` (ending in "\\") and how it
+// runs: by the interpreter in `systemFolder` (System32, with or without a
+// final "\\") named by its full path, never one found on the search path
+// (a "cscript.exe" beside the setup, a "C:\\Program.exe"), the file quoted
+// so that a folder with blanks stays one argument.
+ScriptPlan PlanScript(int kind, const cc::Str& folder, const cc::Str& systemFolder);
 
 // Writes the script text in the system's ANSI code page, without a
 // byte-order mark, replacing any file of that name. False when it cannot be

@@ -40,20 +40,33 @@ TEST(FinishActionsTest, ScriptTextFileAndCommand) {
             cc::Str(u"cd /d D: & del \"D:\\Apps\\x\" D:\\Apps\\"));
   EXPECT_EQ(wizard::FillScriptText(u"[#TARGETDRIVER#]", u""), cc::Str(u""));
 
+  // The interpreter by its full path and the file quoted: a folder with a
+  // blank stays one argument, and no "C:\\Program.exe" or "cscript.exe"
+  // beside the setup runs instead.
   struct Case {
     int kind;
+    const char16_t* folder;
     const char16_t* file;
+    const char16_t* program;
     const char16_t* command;
   };
   const Case cases[] = {
-      {wizard::kScriptVbs, u"D:\\A\\~~unins.vbs", u"cscript //NOLOGO D:\\A\\~~unins.vbs"},
-      {0, u"D:\\A\\~~unins.bat", u"D:\\A\\~~unins.bat"},
-      {7, u"D:\\A\\~~unins.bat", u"D:\\A\\~~unins.bat"},
+      {wizard::kScriptVbs, u"D:\\A\\", u"D:\\A\\~~unins.vbs", u"C:\\Windows\\system32\\cscript.exe",
+       u"\"C:\\Windows\\system32\\cscript.exe\" //NOLOGO \"D:\\A\\~~unins.vbs\""},
+      {wizard::kScriptVbs, u"C:\\Program Files\\My App\\", u"C:\\Program Files\\My App\\~~unins.vbs",
+       u"C:\\Windows\\system32\\cscript.exe",
+       u"\"C:\\Windows\\system32\\cscript.exe\" //NOLOGO \"C:\\Program Files\\My App\\~~unins.vbs\""},
+      {0, u"C:\\Program Files\\My App\\", u"C:\\Program Files\\My App\\~~unins.bat",
+       u"C:\\Windows\\system32\\cmd.exe",
+       u"\"C:\\Windows\\system32\\cmd.exe\" /s /c \"\"C:\\Program Files\\My App\\~~unins.bat\"\""},
+      {7, u"D:\\A\\", u"D:\\A\\~~unins.bat", u"C:\\Windows\\system32\\cmd.exe",
+       u"\"C:\\Windows\\system32\\cmd.exe\" /s /c \"\"D:\\A\\~~unins.bat\"\""},
   };
   for (const Case& c : cases) {
-    wizard::ScriptPlan plan = wizard::PlanScript(c.kind, u"D:\\A\\");
+    wizard::ScriptPlan plan = wizard::PlanScript(c.kind, c.folder, u"C:\\Windows\\system32");
     EXPECT_EQ(plan.file, cc::Str(c.file)) << c.kind;
-    EXPECT_EQ(plan.commandLine, cc::Str(c.command)) << c.kind;
+    EXPECT_EQ(plan.program, cc::Str(c.program)) << c.kind;
+    EXPECT_EQ(plan.commandLine.ToUtf8(), cc::Str(c.command).ToUtf8()) << c.kind;
   }
 }
 

@@ -4,11 +4,13 @@
 
 #include "install/install_driver.h"
 #include "install/page_text.h"
+#include "platform/csidl.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/progress.h"
 #include "platform/shell.h"
+#include "platform/system_helpers.h"
 #include "runtime/ins_form.h"
 #include "runtime/lang_text.h"
 #include "runtime/setup_log.h"
@@ -73,7 +75,8 @@ void RunFinishScript(Platform& platform, cc::KeyArr& config, SetupLog& log, cons
   cc::Str text = config.Get(finish.keyBase + cc::Str(u".Bat"));
   if (text.IsEmpty()) return;
   cc::Str folder = config.Get(u"Ret.Location.Path");
-  ScriptPlan plan = PlanScript(config.GetInt(finish.keyBase + cc::Str(u".BatTy"), 0), folder);
+  ScriptPlan plan = PlanScript(config.GetInt(finish.keyBase + cc::Str(u".BatTy"), 0), folder,
+                               GetSpecialFolder(*platform.system, kCsidlSystem));
   if (!WriteScriptFile(platform, plan.file, FillScriptText(text, folder))) {
     log.Line(u"Script not written:%s", plan.file);
     return;

@@ -55,7 +55,7 @@ fi
 python3 "$top/install/bench/make_bench_project.py" "$work/payload" "$work/project"
 setup="$work/bench-setup.exe"
 start=$(date +%s.%N)
-"$pack" build "$work/project" -o "$setup" --runtime "$runtime" > "$work/pack.log"
+"$pack" build "$work/project" -o "$setup" --runtime "$runtime" --allow-outside > "$work/pack.log"
 echo "packed in $(echo "$(date +%s.%N) - $start" | bc) s: $(tail -1 "$work/pack.log")"
 payload_bytes=$(du -sb "$work/payload" | cut -f1)
 setup_bytes=$(stat -c %s "$setup")

@@ -15,6 +15,10 @@ struct FakeFileSystem::Node {
   std::string data;
   FileTimes times;
   std::u16string junction_target;  // key of the target folder; empty when not a junction
+  // The access list: ordinary users may change it and what inherits from
+  // it; or it is administrators-only and inherits nothing.
+  bool users_may_change = false;
+  bool restricted = false;
 };
 
 struct FakeFileSystem::Resolved {
@@ -372,6 +376,7 @@ std::unique_ptr<File> FakeFileSystem::Open(const cc::Str& path, OpenMode mode) {
   }
   std::shared_ptr<Node> node = Find(resolved.key);
   if (node && node->folder) return nullptr;
+  if (node && mode == OpenMode::kCreateNew) return nullptr;
   if (mode == OpenMode::kRead) {
     if (!node) return nullptr;
     return std::make_unique<FakeFile>(node, mode, this, path);
@@ -504,4 +509,46 @@ bool FakeFileSystem::Exists(const cc::Str& path) const { return FindPath(path, n
 int FakeFileSystem::EntryCount() const {
   return static_cast<int>(std::count_if(nodes_.begin(), nodes_.end(),
                                         [](const auto& entry) { return !entry.second->volume; }));
+}
+
+bool FakeFileSystem::UsersMayChange(const cc::Str& path) {
+  Resolved resolved;
+  if (!Resolve(path, false, &resolved) || !Find(resolved.key)) return false;
+  // The nearest folder with an access list of its own decides.
+  std::u16string key = resolved.key;
+  while (!key.empty()) {
+    std::shared_ptr<Node> node = Find(key);
+    if (node && node->restricted) return false;
+    if (node && node->users_may_change) return true;
+    size_t cut = key.rfind(u'\\');
+    if (cut == std::u16string::npos) break;
+    key.resize(cut);
+  }
+  return false;
+}
+
+bool FakeFileSystem::RestrictToAdministrators(const cc::Str& path) {
+  Resolved resolved;
+  if (!Resolve(path, false, &resolved)) return false;
+  std::shared_ptr<Node> node = Find(resolved.key);
+  if (!node || !node->folder) return false;
+  node->restricted = true;
+  node->users_may_change = false;
+  return true;
+}
+
+bool FakeFileSystem::LetUsersChange(const cc::Str& path) {
+  Resolved resolved;
+  if (!Resolve(path, false, &resolved)) return false;
+  std::shared_ptr<Node> node = Find(resolved.key);
+  if (!node || !node->folder) return false;
+  node->users_may_change = true;
+  return true;
+}
+
+bool FakeFileSystem::IsRestricted(const cc::Str& path) const {
+  Resolved resolved;
+  if (!Resolve(path, false, &resolved)) return false;
+  std::shared_ptr<Node> node = Find(resolved.key);
+  return node && node->restricted;
 }

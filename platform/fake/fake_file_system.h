@@ -35,6 +35,15 @@ class FakeFileSystem : public FileSystem {
   bool SetTimes(const cc::Str& path, const FileTimes& times) override;
   bool Copy(const cc::Str& source, const cc::Str& target, bool failIfExists) override;
   bool Move(const cc::Str& source, const cc::Str& target, bool replace) override;
+  bool UsersMayChange(const cc::Str& path) override;
+  bool RestrictToAdministrators(const cc::Str& path) override;
+
+  // Lets ordinary users change the existing folder `path` and, unless one
+  // of them is restricted, every folder below it (as C:\ lets them change
+  // the folders made in it).
+  bool LetUsersChange(const cc::Str& path);
+  // True when RestrictToAdministrators was called on `path`.
+  bool IsRestricted(const cc::Str& path) const;
 
   // Test helpers. Each returns false when the path is malformed, its volume
   // is unknown or a file stands where a folder is needed.

@@ -53,6 +53,14 @@ class FakeKey : public RegistryKey {
     return key->values.erase(Fold(name.View())) > 0;
   }
 
+  bool IsEmpty() override {
+    FakeRegistry::Key* key = Self();
+    if (!key || !key->values.empty()) return false;
+    const std::u16string below = folded_ + u"\\";
+    auto next = keys_->lower_bound(below);
+    return next == keys_->end() || next->first.compare(0, below.size(), below) != 0;
+  }
+
  private:
   FakeRegistry::Key* Self() {
     auto it = keys_->find(folded_);

@@ -180,6 +180,14 @@ std::unique_ptr<File> Win32FileSystem::Open(const cc::Str& path, OpenMode mode) 
   // Renaming an open file needs the right to delete its name.
   if (mode == OpenMode::kCreateToRename) access |= DELETE;
   HANDLE handle = INVALID_HANDLE_VALUE;
+  if (mode == OpenMode::kCreateNew) {
+    // A link at the name is opened as itself, so it exists and the call
+    // fails, instead of creating or truncating whatever the link names.
+    handle = CreateFileW(Wide(path), access, share, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (!Checked(handle != INVALID_HANDLE_VALUE, path)) return nullptr;
+    return std::make_unique<Win32File>(handle);
+  }
   if (disposition == CREATE_ALWAYS) {
     // Most new files do not exist yet: one call makes them. A file that is
     // there goes the long way below, which refuses a read-only one.

@@ -19,6 +19,9 @@ class Win32FileSystem : public FileSystem {
   bool SetTimes(const cc::Str& path, const FileTimes& times) override;
   bool Copy(const cc::Str& source, const cc::Str& target, bool failIfExists) override;
   bool Move(const cc::Str& source, const cc::Str& target, bool replace) override;
+  // In win32_folder_acl.cpp.
+  bool UsersMayChange(const cc::Str& path) override;
+  bool RestrictToAdministrators(const cc::Str& path) override;
 
  private:
   // Returns `ok`; when false, records the thread's last error about `object`.

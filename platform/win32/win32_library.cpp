@@ -126,8 +126,16 @@ std::unique_ptr<HeldFile> Win32LibraryLoader::WriteHeld(const cc::Str& path, std
 std::unique_ptr<Library> Win32LibraryLoader::Load(const cc::Str& path, cc::Str* reason) {
   // No error boxes from the system for a damaged file: the caller reports.
   UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryExW(Wide(path), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  // The libraries it needs come from System32 only: its own folder, the
+  // setup's folder and the current one may hold a planted copy.
+  HMODULE module = LoadLibraryExW(Wide(path), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   DWORD code = GetLastError();
+  // Systems without the search flags refuse them: the library's own
+  // folder (administrators-only, see the extension hook) comes first then.
+  if (!module && code == ERROR_INVALID_PARAMETER) {
+    module = LoadLibraryExW(Wide(path), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    code = GetLastError();
+  }
   SetErrorMode(previous);
   if (!module) {
     *reason = Failure(u"cannot load", path, code);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/win32/wide.h"
+#include "tests/support/beside_program.h"
 
 namespace {
 
@@ -27,9 +29,9 @@ class Win32LibraryTest : public ::testing::Test {
     RemoveDirectoryW(Wide(folder_));
   }
 
-  // The built test library's bytes (Wine shows the build folder on Z:).
+  // The built test library's bytes.
   static std::string LibraryBytes() {
-    std::ifstream in("Z:" VELMORA_TEST_EXTENSION, std::ios::binary);
+    std::ifstream in(std::filesystem::path(test_support::BesideThisProgram(VELMORA_TEST_EXTENSION)), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 

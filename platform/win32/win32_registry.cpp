@@ -80,6 +80,16 @@ class Win32Key : public RegistryKey {
     return owner_->Checked(RegDeleteValueW(key_, Wide(name)), ValueName(name));
   }
 
+  bool IsEmpty() override {
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    if (RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                         nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    return subkeys == 0 && values == 0;
+  }
+
  private:
   cc::Str ValueName(const cc::Str& name) const { return name_ + cc::Str(u", value ") + name; }
 

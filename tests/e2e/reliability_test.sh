@@ -9,6 +9,12 @@
 #     install, whose item never overwrites. It survives the install, a
 #     re-install (which removes the earlier installation) and the uninstall,
 #     while the files the install wrote are gone.
+#  3. A rewritten record: after an install, the record is rewritten (with
+#     the record key, as anyone who can write the folder could) to name a
+#     file and a service outside the install. The installed-programs entry
+#     holds the fingerprint of the record the install wrote, so the
+#     re-install stops with an error naming the record, and the uninstall
+#     refuses it: both exit 1 and remove nothing.
 # Packs tests/e2e/install_project (item 3, app.txt, set to never overwrite).
 # Exits non-zero at the end when any check failed. Build folders: common.sh.
 set -uo pipefail
@@ -86,6 +92,34 @@ check "user's file kept by the re-install" same_text "$(cat "$app/app.txt")" "ed
 check "uninstall exit status 0" [ $status -eq 0 ]
 check "user's file survives the uninstall" same_text "$(cat "$app/app.txt" 2>/dev/null)" "edited by the user"
 check "the install's own file is gone" [ ! -e "$app/big.bin" ]
+
+echo "3. a record rewritten after the install is refused"
+app_win='C:\Program Files\Velmora Tampered\'
+app="$drive/Program Files/Velmora Tampered"
+"$wine" "$harness" install "$setup" "Ret.Location.Path=$app_win" > "$work/install4.log" 2>&1; status=$?
+check "install exit status 0" [ $status -eq 0 ]
+check "the entry keeps the record's fingerprint" bash -c \
+  "\"$wine\" reg query '$key' /v VelmoraRecordSha256 $setup_view 2>/dev/null | grep -qE '[0-9a-f]{64}'"
+# Anyone who can write the folder can rewrite the record (its key ships in
+# every setup): here to name a file and a service that are not the install's.
+printf 'not the setup'"'"'s\n' > "$victim"
+"$wine" "$harness" write-record "${app_win}unins.exe.dat" "AppDir=$app_win" "AppName=Velmora E2E" \
+  "File?=$victim_win" "FileOver?=0" "FileUnins?=0" "Service?=$service" "ServiceFile?=$victim_win" \
+  "Unins?=${app_win}unins.exe" "UninsKey=[Velmora]VelmoraE2E" "UninsData=${app_win}unins.exe.dat" >/dev/null 2>&1
+"$wine" "$harness" install "$setup" "Ret.Location.Path=$app_win" > "$work/install5.log" 2>&1; status=$?
+tr -d '\r' < "$work/install5.log" | grep -v '^X connection' | sed 's/^/    /'
+check "the re-install stops (exit status 1)" [ $status -eq 1 ]
+check "the user is told the record was changed" grep -qF "error: The uninstall record of the installation in this folder was changed" "$work/install5.log"
+check "nothing was removed by the re-install" bash -c "! grep -qF Removing \"$work/install5.log\""
+"$wine" "$harness" uninstall "$app_win" > "$work/uninstall2.log" 2>&1; status=$?
+tr -d '\r' < "$work/uninstall2.log" | grep -v '^X connection' | sed 's/^/    /'
+check "the uninstall refuses it (exit status 1)" [ $status -eq 1 ]
+check "the uninstall says why" grep -qF "error: The uninstall record was changed after the install" "$work/uninstall2.log"
+check "the file the record names is still there" [ -f "$victim" ]
+check "the service the record names is still there" service_exists
+check "the installed files are still there" [ -f "$app/big.bin" ]
+rm -rf "$app"
+"$wine" reg delete "$key" /f "$setup_view" >/dev/null 2>&1 || true
 
 clean_up
 if [ $failures -ne 0 ]; then

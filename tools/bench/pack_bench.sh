@@ -88,7 +88,7 @@ echo "input: $input_bytes bytes in 1000 files; runtime: $runtime; $(nproc) proce
 for i in $(seq 1 "$runs"); do
   echo "run $i"
   time_one velmora-pack "$work/setup.exe" \
-    "$pack" build "$project" -o "$work/setup.exe" --runtime "$runtime" "${pack_args[@]}"
+    "$pack" build "$project" -o "$work/setup.exe" --runtime "$runtime" --allow-outside "${pack_args[@]}"
   time_one makensis-zlib "$work/nsis.exe" \
     makensis -V1 -DCOMP=zlib -DSOLID=0 -DPAYLOAD="$payload" -DOUT="$work/nsis.exe" "$nsi"
   if [ "${NSIS_SOLID:-0}" = 1 ]; then

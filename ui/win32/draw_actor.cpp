@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/win32/system_library.h"
+
 namespace cc::win {
 namespace {
 
@@ -32,7 +34,8 @@ Fn Proc(HMODULE lib, const char* name) {
 const ThemeApi& Theme() {
   static ThemeApi api = [] {
     ThemeApi a;
-    HMODULE lib = LoadLibraryW(L"uxtheme.dll");
+    // From System32 only: a copy beside the setup must never be loaded.
+    HMODULE lib = LoadSystemLibrary(L"uxtheme.dll");
     if (!lib) return a;
     a.open = Proc<ThemeApi::OpenFn>(lib, "OpenThemeData");
     a.close = Proc<ThemeApi::CloseFn>(lib, "CloseThemeData");

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/win32/system_library.h"
+
 namespace cc::win {
 namespace {
 
@@ -26,8 +28,10 @@ DWORD CALLBACK ReadChunk(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read)
 }  // namespace
 
 RichTextBox::RichTextBox() {
-  // The rich-edit class lives in its own library, loaded on first use.
-  static HMODULE library = LoadLibraryW(L"riched20.dll");
+  // The rich-edit class lives in its own library, loaded on first use, from
+  // System32 only: a copy beside the setup (in a downloads folder) would
+  // run with administrator rights.
+  static HMODULE library = LoadSystemLibrary(L"riched20.dll");
   (void)library;
   SetMultiline(true);
   SetReadOnly(true);

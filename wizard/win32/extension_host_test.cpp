@@ -21,6 +21,7 @@
 #include "platform/win32/win32_platform.h"
 #include "runtime/payload_loader.h"
 #include "runtime/setup_log.h"
+#include "tests/support/beside_program.h"
 #include "ui/win32/app.h"
 #include "ui/win32/common_controls.h"
 #include "ui/win32/container.h"
@@ -69,10 +70,11 @@ struct Wizard {
   }
 };
 
-std::u16string Wide16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
-// A built library's path as Wine sees it.
-Str BuiltLibrary(const char* unixPath) { return Str(u"Z:" + Wide16(unixPath)); }
+// A built library's path (given relative to this test program).
+Str BuiltLibrary(const char* relative) {
+  std::wstring path = test_support::BesideThisProgram(relative);
+  return Str(std::u16string(path.begin(), path.end()));
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -1,9 +1,11 @@
 #include "wizard/win32/finish_page.h"
 
+#include "platform/csidl.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/shell.h"
+#include "platform/system_helpers.h"
 #include "runtime/lang_text.h"
 #include "runtime/setup_log.h"
 #include "ui/win32/wizard_form.h"
@@ -124,12 +126,13 @@ void FinishPage::RunScript() {
   if (text.IsEmpty()) return;
   Platform& platform = Context().platform;
   Str folder = Config().Get(u"Ret.Location.Path");
-  ScriptPlan plan = PlanScript(Config().GetInt(KeyOf(u".BatTy"), 0), folder);
+  Str system = GetSpecialFolder(*platform.system, kCsidlSystem);
+  ScriptPlan plan = PlanScript(Config().GetInt(KeyOf(u".BatTy"), 0), folder, system);
   if (!WriteScriptFile(platform, plan.file, FillScriptText(text, folder))) {
     Log().Line(u"Script not written:%s", plan.file);
     return;
   }
-  if (!RunHiddenAndWait(plan.commandLine)) Log().Line(u"Script not started:%s", plan.commandLine);
+  if (system.IsEmpty() || !RunHiddenAndWait(plan.program, plan.commandLine)) Log().Line(u"Script not started:%s", plan.commandLine);
   DeleteFileForced(*platform.files, plan.file);
 }
 

@@ -47,7 +47,9 @@ bool OpenAndWait(HWND owner, const cc::Str& file, int show) {
   return true;
 }
 
-bool RunHiddenAndWait(const cc::Str& commandLine) {
+bool RunHiddenAndWait(const cc::Str& commandLine) { return RunHiddenAndWait(cc::Str(), commandLine); }
+
+bool RunHiddenAndWait(const cc::Str& program, const cc::Str& commandLine) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -55,7 +57,8 @@ bool RunHiddenAndWait(const cc::Str& commandLine) {
   PROCESS_INFORMATION process = {};
   // CreateProcessW may write into its command line.
   std::wstring command(cc::win::Wide(commandLine));
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  std::wstring application(program.IsNull() ? L"" : cc::win::Wide(program));
+  if (!CreateProcessW(program.IsNull() ? nullptr : application.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process)) {
     return false;
   }

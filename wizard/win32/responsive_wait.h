@@ -26,5 +26,8 @@ bool OpenAndWait(HWND owner, const cc::Str& file, int show);
 // CreateProcessW of `commandLine` with its window hidden, then
 // WaitResponsive on it. False when the process could not be started.
 bool RunHiddenAndWait(const cc::Str& commandLine);
+// The same with `program` (a full path) as the program CreateProcessW
+// starts, so nothing found on the search path runs in its place.
+bool RunHiddenAndWait(const cc::Str& program, const cc::Str& commandLine);
 
 }  // namespace wizard
