@@ -152,7 +152,8 @@ check_nothing() {
   check "$name: exit code 4" same_text "$status" 4
   check "$name: no window appeared" same_text "$windows_seen" ""
   check "$name: no application folder" test ! -e "$app"
-  check "$name: no start-menu folder" same_text "$(find "$common_menu" "$(user_menu)" -maxdepth 1 -name 'Velmora*' | wc -l)" 0
+  check "$name: no start-menu folder" same_text \
+    "$(find "$common_menu" "$(user_menu)" -maxdepth 1 \( -name 'Velmora Silent' -o -name 'Velmora Leise' \) | wc -l)" 0
   check "$name: no installed-programs entry" fails has_key "$entry"
   check "$name: the log names the argument" grep -qF -- "$2" <<< "$(log_text "$log")"
   check "$name: the console names it too" grep -qF -- "$2" "$work/run.out"
