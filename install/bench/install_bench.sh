@@ -136,7 +136,7 @@ fi
 # The setup with its pages (information, installing, finish), run silently.
 python3 "$top/install/bench/make_bench_project.py" "$work/payload" "$work/wizard-project" --wizard > /dev/null
 silent_setup="$work/wizard-setup.exe"
-"$pack" build "$work/wizard-project" -o "$silent_setup" --runtime "$runtime" > /dev/null
+"$pack" build "$work/wizard-project" -o "$silent_setup" --runtime "$runtime" --allow-outside > /dev/null
 # time_silent: wall-clock seconds of `setup.exe /S /D=...` (its own process).
 time_silent() {
   rm -rf "$target"
@@ -228,7 +228,7 @@ tiny="$work/tiny-setup.exe"
 mkdir -p "$work/tiny-payload"
 printf 'one small file\r\n' > "$work/tiny-payload/readme.txt"
 python3 "$top/install/bench/make_bench_project.py" "$work/tiny-payload" "$work/tiny-project" > /dev/null
-"$pack" build "$work/tiny-project" -o "$tiny" --runtime "$runtime" > /dev/null
+"$pack" build "$work/tiny-project" -o "$tiny" --runtime "$runtime" --allow-outside > /dev/null
 : > "$work/start-big.times"; : > "$work/start-tiny.times"
 for i in $(seq 1 "$runs"); do
   for which in big tiny; do
