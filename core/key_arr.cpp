@@ -1,5 +1,7 @@
 #include "core/key_arr.h"
 
+#include <atomic>
+
 namespace cc {
 namespace {
 
@@ -13,7 +15,16 @@ bool ReadsTrue(const Str& value) {
   return value.Equals(u"1") || value.Equals(u"Yes", true) || value.Equals(u"true", true);
 }
 
+std::atomic<KeyLookupTrace*> g_lookupTrace{nullptr};
+
+void TraceLookup(const Str& key) {
+  KeyLookupTrace* trace = g_lookupTrace.load(std::memory_order_relaxed);
+  if (trace) trace->OnLookup(key);
+}
+
 }  // namespace
+
+KeyLookupTrace* KeyArr::SetLookupTrace(KeyLookupTrace* trace) { return g_lookupTrace.exchange(trace); }
 
 KeyArr::KeyArr(bool notFoundMarker, bool ignoreCase)
     : notFoundMarker_(notFoundMarker), ignoreCase_(ignoreCase), table_(TableOptions(ignoreCase)) {}
@@ -21,26 +32,35 @@ KeyArr::KeyArr(bool notFoundMarker, bool ignoreCase)
 KeyArr::~KeyArr() = default;
 
 Str KeyArr::Get(const Str& key) const {
+  TraceLookup(key);
   const Str* value = table_.Find(key);
   if (value) return *value;
   return notFoundMarker_ ? key + kNotFoundMarker : Str();
 }
 
 int KeyArr::GetInt(const Str& key, int defaultValue) const {
+  TraceLookup(key);
   const Str* value = table_.Find(key);
   if (!value || value->IsEmpty()) return defaultValue;
   return value->ToInt();
 }
 
 bool KeyArr::GetBool(const Str& key, bool defaultValue) const {
+  TraceLookup(key);
   const Str* value = table_.Find(key);
   if (!value) return defaultValue;
   return ReadsTrue(*value);
 }
 
-bool KeyArr::Has(const Str& key) const { return table_.ContainsKey(key); }
+bool KeyArr::Has(const Str& key) const {
+  TraceLookup(key);
+  return table_.ContainsKey(key);
+}
 
-int KeyArr::IndexOf(const Str& key) const { return table_.IndexOfKey(key); }
+int KeyArr::IndexOf(const Str& key) const {
+  TraceLookup(key);
+  return table_.IndexOfKey(key);
+}
 
 int KeyArr::Count() const { return table_.GetSize(); }
 

@@ -10,8 +10,22 @@
 
 namespace cc {
 
+// Told of every key looked up (Get, GetInt, GetBool, Has, IndexOf) in any
+// store while it is installed: a diagnostic hook, so that a test can learn
+// which configuration keys the readers ask for. Nothing is installed in the
+// shipped program.
+class KeyLookupTrace {
+ public:
+  virtual ~KeyLookupTrace() = default;
+  virtual void OnLookup(const Str& key) = 0;
+};
+
 class KeyArr : public Object {
  public:
+  // Installs `trace` (null removes it); returns the one it replaces. The
+  // caller keeps owning it and removes it before destroying it.
+  static KeyLookupTrace* SetLookupTrace(KeyLookupTrace* trace);
+
   // The runtime's store: KeyArr(false, true).
   explicit KeyArr(bool notFoundMarker = false, bool ignoreCase = true);
   ~KeyArr() override;

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/exceptions.h"
 
@@ -275,6 +276,28 @@ TEST(KeyArrTest, CopiesAreIndependent) {
   EXPECT_EQ(Str(u"1"), original.Get(u"a"));
   EXPECT_EQ(1, original.Count());
   EXPECT_EQ(2, copy.Count());
+}
+
+// The lookup trace hears every lookup of any store while it is installed,
+// and nothing once it is removed; writing is not looking up.
+TEST(KeyArrTest, LookupTraceHearsLookupsOnly) {
+  struct Recorder : KeyLookupTrace {
+    std::vector<std::string> keys;
+    void OnLookup(const Str& key) override { keys.push_back(key.ToUtf8()); }
+  } recorder;
+  KeyArr store;
+  store.Parse(u"[s.c]\nWidth=600\n");
+  KeyLookupTrace* previous = KeyArr::SetLookupTrace(&recorder);
+  store.Set(u"s.c.Height", u"400");
+  store.Get(u"s.c.Width");
+  store.GetInt(u"s.c.Missing", 7);
+  store.GetBool(u"s.c.Var.OutLog", false);
+  store.Has(u"s.c.Height");
+  store.IndexOf(u"s.c.Lang0");
+  EXPECT_EQ(KeyArr::SetLookupTrace(previous), &recorder);
+  store.Get(u"s.c.After");
+  EXPECT_EQ(recorder.keys,
+            (std::vector<std::string>{"s.c.Width", "s.c.Missing", "s.c.Var.OutLog", "s.c.Height", "s.c.Lang0"}));
 }
 
 }  // namespace

@@ -51,4 +51,32 @@ TEST(SetupLogWin32Test, TheFileOnDiskIsUtf16LeWithoutMarkAndReadableWhileOpen) {
   EXPECT_TRUE(DeleteFileW(path.c_str()));
 }
 
+// A link planted at the log's name (beside a setup in a downloads folder)
+// must not make the elevated setup write through it.
+TEST(SetupLogWin32Test, ALinkAtTheLogsNameIsNeverWrittenThrough) {
+  std::unique_ptr<Platform> platform = CreateWin32Platform();
+  wchar_t folder[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+  const std::wstring victim = std::wstring(folder) + L"velmora_log_victim.txt";
+  const std::wstring path = std::wstring(folder) + L"velmora_log_link.log";
+  DeleteFileW(path.c_str());
+  HANDLE file = CreateFileW(victim.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, "keep", 4, &written, nullptr);
+  CloseHandle(file);
+  if (!CreateSymbolicLinkW(path.c_str(), victim.c_str(), 0)) {
+    DeleteFileW(victim.c_str());
+    GTEST_SKIP() << "this system makes no file links (error " << GetLastError() << ")";
+  }
+
+  SetupLog log;
+  log.Open(*platform->files, platform->process, cc::Str(reinterpret_cast<const char16_t*>(path.c_str())));
+  log.Write(u"line");
+  log.Close();
+  EXPECT_EQ(ReadRaw(victim), "keep");
+  DeleteFileW(path.c_str());
+  DeleteFileW(victim.c_str());
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tools/pe_image.h"
 #include "tools/pe_resources.h"
 #include "tools/project.h"
+#include "tools/project_commands.h"
 #include "tools/zip_writer.h"
 #include "core/key_arr.h"
 #include "wizard/command_choices.h"
@@ -31,8 +32,11 @@ constexpr uint16_t kPayloadId = 2;
 
 constexpr char kUsage[] =
     "usage: velmora-pack build PROJECT_DIR -o SETUP.exe [--runtime RUNTIME.exe]\n"
-    "                          [--threads N] [--level 1-9] [--allow-outside]\n"
+    "                          [--threads N] [--level 1-9] [--allow-outside] [--no-check]\n"
     "       velmora-pack inspect SETUP.exe\n"
+    "       velmora-pack check PROJECT_DIR [--json]\n"
+    "       velmora-pack keys --markdown\n"
+    "       velmora-pack new DIR [--name NAME] [--languages en-US,de-DE]\n"
     "\n"
     "build    packs the project folder (pjcfg.ini, optional unins.exe and user.dll,\n"
     "         payload/, the file items' sources) into a copy of the runtime as\n"
@@ -46,10 +50,19 @@ constexpr char kUsage[] =
     "         SOURCE_DATE_EPOCH caps every stored time, so the same project packs\n"
     "         to the same bytes. The payload is limited to\n"
     "         1024 MiB. SETUP.exe is written only when everything succeeded.\n"
+    "         The project is checked first (see check); errors stop the build\n"
+    "         unless --no-check packs it as it is.\n"
     "inspect  lists the payload entries of a setup, deciphers and inflates each,\n"
     "         checks its CRC and that every file item's entry is present, and\n"
     "         lists the names the setup's command line knows (/LANG= /TYPE=\n"
     "         /COMPONENTS= /TASKS=).\n"
+    "check    finds the mistakes the setup would silently ignore, with file, line and\n"
+    "         key: unknown keys (with the nearest known one), values of the wrong type,\n"
+    "         missing pages and files, texts missing in a language, counter gaps,\n"
+    "         keys set twice. Errors fail, warnings do not; --json prints one object\n"
+    "         per finding and line. build runs the same checks first and stops on errors.\n"
+    "keys     prints the reference of every configuration key (docs/project-keys.md).\n"
+    "new      writes a small working project into DIR (new or empty).\n"
     "\n"
     "Exit status: 0 success, 1 failure (the message says what and where), 2 usage.\n";
 
@@ -60,6 +73,7 @@ struct BuildArgs {
   int threads = 0;
   int level = 8;
   bool allow_outside = false;
+  bool check = true;
 };
 
 bool ReadAll(const fs::path& path, std::vector<uint8_t>* bytes, std::string* error) {
@@ -109,6 +123,8 @@ std::string ParseBuildArgs(const std::vector<std::string>& args, BuildArgs* out)
       out->allow_outside = true;
     } else if (a == "--level") {
       if (!has_value || !ParseInt(args[++i], 1, 9, &out->level)) return "--level needs a number from 1 to 9";
+    } else if (a == "--no-check") {
+      out->check = false;
     } else if (!a.empty() && a[0] == '-') {
       return "unknown option " + a;
     } else if (out->project.empty()) {
@@ -238,6 +254,7 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
   if (!SourceDateEpoch(&project_options.source_date_epoch, &error)) return Fail(err, error);
   Project project;
   if (!ReadProject(PathFromUtf8(a.project), project_options, &project, &error)) return Fail(err, error);
+  if (a.check && !CheckBeforeBuild(PathFromUtf8(a.project), err)) return kExitFailure;
 
   ZipOptions zip_options;
   zip_options.password = cc::PayloadPassword();
@@ -317,6 +334,9 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std:
                    const std::string& program) {
   if (!args.empty() && args[0] == "build") return Build(args, program, out, err);
   if (!args.empty() && args[0] == "inspect") return Inspect(args, out, err);
+  if (!args.empty() && args[0] == "check") return CheckCommand(args, out, err);
+  if (!args.empty() && args[0] == "keys") return KeysCommand(args, out, err);
+  if (!args.empty() && args[0] == "new") return NewCommand(args, out, err);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     out << kUsage;
     return kExitOk;

@@ -94,6 +94,28 @@ class PackCommandTest : public ::testing::Test {
   std::ostringstream err_;
 };
 
+// build runs check first: an error stops it before anything is written, a
+// warning is shown and the setup made; --no-check packs a wrong project.
+TEST_F(PackCommandTest, BuildChecksTheProjectFirst) {
+  const fs::path setup = dir_.path() / "setup.exe";
+  WriteFile(project_ / "pjcfg.ini", std::string(kConfig) + "[s.c]\nWidht=640\n");
+  EXPECT_EQ(Build(setup), 1);
+  EXPECT_NE(err_.str().find("pjcfg.ini:11: error: s.c.Widht: no part of the setup reads this key (did you mean "
+                            "s.c.Width?)"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_FALSE(fs::exists(setup));
+  EXPECT_FALSE(fs::exists(setup.string() + ".partial"));
+
+  EXPECT_EQ(Run({"build", project_.string(), "-o", setup.string(), "--runtime", Fixture("fixture32"), "--no-check"}), 0)
+      << err_.str();
+  EXPECT_TRUE(fs::exists(setup));
+
+  WriteFile(project_ / "pjcfg.ini", std::string(kConfig) + "[s.c]\nLang0=English{en-US:1033}\n");
+  EXPECT_EQ(Build(setup), 0) << err_.str();
+  EXPECT_NE(err_.str().find("warning: s.c.Lang0: set again"), std::string::npos) << err_.str();
+}
+
 TEST_F(PackCommandTest, BuildsSetupsThatInspectClean) {
   for (const char* runtime : {"fixture32", "fixture64s"}) {
     SCOPED_TRACE(runtime);

@@ -66,6 +66,16 @@ TEST_F(NavigatorTest, NextWalksTheSequenceAndEndsPastTheLastPage) {
   EXPECT_EQ(host_.hidden, (std::vector<int>{101, 108, 113}));
 }
 
+// Past the last position there is no item; a key of item -1 in the project
+// must not make that a page (the wizard would never end).
+TEST_F(NavigatorTest, SequenceEndsPastTheLastPageWhateverItemMinusOneSays) {
+  Sequence({101});
+  config_.SetInt(u"s.p.p-1.Id", 113);
+  EXPECT_EQ(nav_.GoNext(), NavResult::kShown);
+  EXPECT_EQ(nav_.GoNext(), NavResult::kFinished);
+  EXPECT_EQ(host_.shown, (std::vector<int>{101}));
+}
+
 TEST_F(NavigatorTest, HiddenCustomizePageIsSkippedOneStepBothWays) {
   Sequence({104, 105, 108});
   config_.SetBool(u"Ret.Customize.Show", false);

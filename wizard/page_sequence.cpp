@@ -10,7 +10,10 @@ int ItemAt(const cc::KeyArr& config, int position) {
   return config.GetInt(cc::Str::Formatted(u"s.p.Page%d.IdDiff", position), -1);
 }
 
+// No item (-1 past the end of the sequence) has no type: a project key
+// "s.p.p-1.Id" must not turn the end of the sequence into a page.
 int TypeOf(const cc::KeyArr& config, int item) {
+  if (item < 0) return -1;
   return config.GetInt(cc::Str::Formatted(u"s.p.p%d.Id", item), -1);
 }
 

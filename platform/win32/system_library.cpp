@@ -15,9 +15,26 @@ std::wstring SystemFolderPath(const wchar_t* name) {
   return path + name;
 }
 
+// System libraries that the system's own libraries load by name while the
+// setup runs (the common controls load the theme library when the first
+// window is made, and so on). Loaded from System32 first thing, each is
+// then found already loaded by its name, never looked for beside the setup.
+constexpr const wchar_t* kPreloaded[] = {
+    L"uxtheme.dll", L"dwmapi.dll",   L"propsys.dll",  L"cryptbase.dll", L"userenv.dll",
+    L"setupapi.dll", L"apphelp.dll", L"oleacc.dll",   L"clbcatq.dll",   L"version.dll",
+    L"msimg32.dll",  L"riched20.dll", L"msftedit.dll", L"ntmarta.dll",  L"profapi.dll",
+};
+
 }  // namespace
 
 bool RestrictLibrarySearch() {
+  const bool restricted = RestrictSearchPath();
+  // A library missing on this system is simply not there to plant either.
+  for (const wchar_t* name : kPreloaded) LoadSystemLibrary(name);
+  return restricted;
+}
+
+bool RestrictSearchPath() {
   HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   auto setDefault = kernel == nullptr ? nullptr
                                       : reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(

@@ -21,10 +21,11 @@ pack="$native/tools/velmora-pack"
 harness="$windows/tests/harness/velmora-harness.exe"
 runtime="$windows/runtime/velmora-runtime.exe"
 
-# pack_or_stop SCRIPT_NAME PROJECT SETUP LOG: packs PROJECT into the runtime
-# as SETUP; on failure shows the packer's output and ends the script.
+# pack_or_stop SCRIPT_NAME PROJECT SETUP LOG [PACKER OPTION...]: packs PROJECT
+# into the runtime as SETUP; on failure shows the packer's output and ends
+# the script.
 pack_or_stop() {
-  "$pack" build "$2" -o "$3" --runtime "$runtime" >"$4" 2>&1 || {
+  "$pack" build "$2" -o "$3" --runtime "$runtime" "${@:5}" >"$4" 2>&1 || {
     cat "$4" >&2; echo "$1: packing failed" >&2; exit 1; }
 }
 

@@ -21,7 +21,10 @@ keep_prefix_awake
 
 work="$windows/e2e-planted"
 rm -rf "$work"; mkdir -p "$work/Downloads"
-names=(riched20.dll msftedit.dll uxtheme.dll dwmapi.dll version.dll msimg32.dll propsys.dll)
+# Not version.dll: Wine's own user32 imports it when the process starts (on
+# Windows user32 does not), so the override would load any copy there
+# before the setup's first line runs.
+names=(riched20.dll msftedit.dll uxtheme.dll dwmapi.dll msimg32.dll propsys.dll)
 overrides=$(printf '%s,' "${names[@]%.dll}"); overrides="${overrides%,}=n,b"
 
 project="$work/project"

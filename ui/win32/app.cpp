@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "ui/win32/late_common_controls.h"
 #include "ui/win32/control.h"
 #include "ui/win32/form.h"
 
@@ -38,7 +39,7 @@ App::App() {
   g_app = this;
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES |
                                               ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
-  InitCommonControlsEx(&icc);
+  InitCommonControlsLate(&icc);
 }
 
 App::~App() {

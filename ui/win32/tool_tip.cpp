@@ -1,5 +1,7 @@
 #include "ui/win32/tool_tip.h"
 
+#include "ui/win32/late_common_controls.h"
+
 namespace cc::win {
 
 ToolTip::ToolTip() { styles_[kStyleWindow] = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX; }
@@ -25,22 +27,22 @@ bool ToolTip::SetToolTip(Control* control, const Str& text) {
 }
 
 ImageList::ImageList(int width, int height)
-    : list_(ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4)) {}
+    : list_(ImageListCreate(width, height, ILC_COLOR32 | ILC_MASK, 4, 4)) {}
 
 ImageList::~ImageList() {
-  if (list_ != nullptr) ImageList_Destroy(list_);
+  if (list_ != nullptr) ImageListDestroy(list_);
 }
 
-int ImageList::AddIcon(HICON icon) { return list_ != nullptr ? ImageList_AddIcon(list_, icon) : -1; }
+int ImageList::AddIcon(HICON icon) { return list_ != nullptr ? ImageListAddIcon(list_, icon) : -1; }
 
 int ImageList::AddBitmap(HBITMAP bitmap, COLORREF mask) {
-  return list_ != nullptr ? ImageList_AddMasked(list_, bitmap, mask) : -1;
+  return list_ != nullptr ? ImageListAddMasked(list_, bitmap, mask) : -1;
 }
 
 HICON ImageList::GetIcon(int index) const {
-  return list_ != nullptr ? ImageList_GetIcon(list_, index, ILD_NORMAL) : nullptr;
+  return list_ != nullptr ? ImageListGetIcon(list_, index, ILD_NORMAL) : nullptr;
 }
 
-int ImageList::Count() const { return list_ != nullptr ? ImageList_GetImageCount(list_) : 0; }
+int ImageList::Count() const { return list_ != nullptr ? ImageListGetImageCount(list_) : 0; }
 
 }  // namespace cc::win

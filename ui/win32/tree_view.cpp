@@ -1,5 +1,7 @@
 #include "ui/win32/tree_view.h"
 
+#include "ui/win32/late_common_controls.h"
+
 namespace cc::win {
 namespace {
 
@@ -8,7 +10,7 @@ constexpr int kBoxSize = 16;
 // Draws the three check boxes (unchecked, checked, partly) into a state
 // image list; image 0 stays empty as the platform expects.
 HIMAGELIST MakeCheckImages() {
-  HIMAGELIST list = ImageList_Create(kBoxSize, kBoxSize, ILC_COLOR32 | ILC_MASK, 4, 0);
+  HIMAGELIST list = ImageListCreate(kBoxSize, kBoxSize, ILC_COLOR32 | ILC_MASK, 4, 0);
   if (list == nullptr) return nullptr;
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
@@ -23,7 +25,7 @@ HIMAGELIST MakeCheckImages() {
     DrawFrameControl(dc, &box, DFC_BUTTON, state);
   }
   SelectObject(dc, old);
-  ImageList_AddMasked(list, bitmap, RGB(255, 255, 254));
+  ImageListAddMasked(list, bitmap, RGB(255, 255, 254));
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
@@ -203,7 +205,7 @@ LRESULT TreeViewEx::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CHAR && wParam == L' ') return 0;
   if (message == WM_NCDESTROY && stateImages_ != nullptr) {
     LRESULT result = TreeView::WndProc(message, wParam, lParam);
-    ImageList_Destroy(stateImages_);
+    ImageListDestroy(stateImages_);
     stateImages_ = nullptr;
     return result;
   }
