@@ -36,7 +36,9 @@ void InsForm::Initialize() {
   // Without a payload the configuration stays empty; the wizard then reports
   // that there is nothing to install.
   payload_found_ = LoadPayloadAtStartup(platform_, *config_, &payload_, &payload_status_);
-  if (config_->GetBool(u"s.c.Var.OutLog", false) && log_.OpenBesideProgram(platform_)) WriteStartupLog();
+  if (config_->GetBool(u"s.c.Var.OutLog", false)) log_.OpenBesideProgram(platform_);
+  // A log the command line asked for (/LOG=) is open already.
+  if (log_.IsOpen()) WriteStartupLog();
   ChooseStartupLanguage();
   ComputeInitialResults(*config_, current_lang_, platform_);
 }

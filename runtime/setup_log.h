@@ -37,6 +37,11 @@ class SetupLog {
   // Opens the log at the program's path + ".log" (see Open). Returns whether
   // it is open afterwards; false also when the program's path is unknown.
   bool OpenBesideProgram(Platform& platform);
+  // Writes every later line to the file at `path` as well (the setup's
+  // /LOG=FILE), created or emptied now, whether the log beside the program
+  // is kept or not. Returns false, changing nothing, when that file cannot
+  // be created or a copy is already kept.
+  bool AlsoWriteTo(FileSystem& files, ProcessServices* process, const cc::Str& path);
   // Writes `text` and "\r\n" and flushes, without interpreting "%" in it.
   // Does nothing unless open.
   void Write(const cc::Str& text);
@@ -53,7 +58,7 @@ class SetupLog {
   // Marks the log closed first (later writes are ignored), waits 100 ms and
   // then closes the file. Does nothing unless open.
   void Close();
-  bool IsOpen() const { return state_ == State::kOpen; }
+  bool IsOpen() const { return state_ == State::kOpen || copy_ != nullptr; }
 
  private:
   enum class State { kNeverOpened, kOpen, kClosed };
@@ -61,6 +66,7 @@ class SetupLog {
 
   State state_ = State::kNeverOpened;
   std::unique_ptr<File> file_;
+  std::unique_ptr<File> copy_;
   ProcessServices* process_ = nullptr;
 };
 

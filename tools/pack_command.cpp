@@ -16,6 +16,8 @@
 #include "tools/uninstaller_entry.h"
 #include "tools/project_commands.h"
 #include "tools/zip_writer.h"
+#include "core/key_arr.h"
+#include "wizard/command_choices.h"
 
 namespace pack {
 namespace {
@@ -60,7 +62,8 @@ constexpr char kUsage[] =
     "         unless --no-check packs it as it is.\n"
     "inspect  lists the payload entries of a setup, deciphers and inflates each,\n"
     "         checks its CRC and that every file item's entry is present, and\n"
-    "         says which uninstaller the setup carries.\n"
+    "         says which uninstaller the setup carries and lists the names the\n"
+    "         setup's command line knows (/LANG= /TYPE= /COMPONENTS= /TASKS=).\n"
     "check    finds the mistakes the setup would silently ignore, with file, line and\n"
     "         key: unknown keys (with the nearest known one), values of the wrong type,\n"
     "         missing pages and files, texts missing in a language, counter gaps,\n"
@@ -340,6 +343,17 @@ int Build(const std::vector<std::string>& args, const std::string& program, std:
   return kExitOk;
 }
 
+// What the setup's command line can name (/LANG= /TYPE= /COMPONENTS=
+// /TASKS=), as the setup itself reads the configuration.
+void PrintCommandLineNames(std::string_view configText, std::ostream& out) {
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (configText.substr(0, kUtf8Mark.size()) == kUtf8Mark) configText.remove_prefix(kUtf8Mark.size());
+  cc::KeyArr config(false, true);
+  config.Parse(cc::Str::FromUtf8(configText), true);
+  out << "command-line names (setup.exe /? shows the switches):\n";
+  for (const cc::Str& line : wizard::CommandLineNames(config)) out << "  " << line.ToUtf8() << "\n";
+}
+
 int Inspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 2) {
     err << "velmora-pack: inspect needs exactly one setup program\n" << kUsage;
@@ -355,9 +369,13 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return Fail(err, "'" + args[1] + "' carries no payload: " + error);
   }
   std::vector<uint8_t>().swap(image);
-  const bool ok = CheckPayload(payload, cc::PayloadPassword(), out, err);
-  out << "uninstaller: " << DescribeUninstaller(payload, cc::PayloadPassword()) << "\n";
-  return ok ? kExitOk : kExitFailure;
+  std::string configText;
+  const bool ok = CheckPayload(payload, cc::PayloadPassword(), out, err, &configText);
+  out << "uninstaller: " << DescribeUninstaller(payload, cc::PayloadPassword()) << "
+";
+  if (!ok) return kExitFailure;
+  PrintCommandLineNames(configText, out);
+  return kExitOk;
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ int CheckFileItems(const PayloadArchive* archive, const std::vector<uint8_t>& co
 }  // namespace
 
 bool CheckPayload(const std::vector<uint8_t>& payload, const std::string& password, std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err, std::string* configText) {
   uint32_t status = 0;
   PayloadArchivePtr archive = OpenPayload(payload.data(), payload.size(), password.c_str(), &status);
   if (!archive) {
@@ -124,6 +124,7 @@ bool CheckPayload(const std::vector<uint8_t>& payload, const std::string& passwo
     ++faults;
   } else {
     faults += CheckFileItems(archive.get(), config, err);
+    if (configText) configText->assign(config.begin(), config.end());
   }
   out << (faults == 0 ? "all entries intact\n" : std::to_string(faults) + " fault(s)\n");
   return faults == 0;

@@ -7,6 +7,15 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitInstallFailed = 1;
 inline constexpr int kExitCanceled = 2;
 inline constexpr int kExitNoValidPage = 3;
+// The command line named an unknown argument or choice; nothing was made.
+inline constexpr int kExitBadCommandLine = 4;
+// Installed; Windows must restart to finish (the code deployment tools
+// read as success with a restart pending).
+inline constexpr int kExitRestartNeeded = 3010;
+// Set by the finish page when a restart is chosen: a wizard that then ends
+// normally ends with kExitRestartNeeded (a restart declined at the question
+// is still needed).
+inline constexpr char16_t kRestartNeededKey[] = u"Ret.RestartNeeded";
 
 struct WizardEnd {
   bool ranToEnd = false;      // Next past the last page, or the finish page closed

@@ -4,12 +4,21 @@
 // to and the command that runs it.
 #pragma once
 
+#include <cstdint>
+
 #include "core/key_arr.h"
 #include "core/str.h"
 
 class Platform;
 
 namespace wizard {
+
+// Finish page flags.
+inline constexpr uint32_t kFinishAlwaysLaunch = 0x100000;
+inline constexpr uint32_t kFinishShowReadme = 0x200000;
+inline constexpr uint32_t kFinishShowLaunch = 0x400000;
+inline constexpr uint32_t kFinishShowRestart = 0x800000;
+inline constexpr uint32_t kFinishForcedRestart = 0x1000000;
 
 // Script kinds of key base + ".BatTy".
 inline constexpr int kScriptVbs = 1;

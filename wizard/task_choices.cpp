@@ -213,6 +213,13 @@ void KeepTaskChecks(TaskModel& rebuilt, const TaskModel& previous) {
   }
 }
 
+void ApplyStoredTaskChecks(TaskModel& model, const cc::KeyArr& config) {
+  for (TaskBox& box : model.boxes) {
+    cc::Str key = ResultKey(box);
+    if (box.enabled && config.Has(key)) box.checked = config.GetBool(key, box.checked);
+  }
+}
+
 void StoreTaskResults(cc::KeyArr& config, const TaskModel& model, int kind) {
   for (const TaskBox& box : model.boxes) {
     if (box.section == TaskSection::kAssociations) {

@@ -53,6 +53,11 @@ TaskModel BuildTaskModel(const cc::KeyArr& config, const cc::Str& langCode, int 
 // the user set in `previous`; the program-menu boxes follow a changed skip.
 void KeepTaskChecks(TaskModel& rebuilt, const TaskModel& previous);
 
+// Sets the enabled boxes of `model` to the choices stored for them before
+// (the command line's, which pre-fill the page); boxes without a stored
+// choice keep their state.
+void ApplyStoredTaskChecks(TaskModel& model, const cc::KeyArr& config);
+
 // Stores the choices: "Ret.Shortcut.chkShort%d_%d" (fixed locations true),
 // "Ret.Shortcut.chkExt%d.%d" (1 or 0), "Ret.Shortcut.chkService%d", and
 // the summaries of the sections the model holds ("Ret.Shortcut.ShText",

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Install benchmark: the ~300 MB payload of ../shared/bench/gen_payload.py
-# packed into the runtime and installed under Wine by velmora-harness through
+# packed into the runtime. The headline compares like with like: the setup
+# as deployment tools run it, `setup.exe /S /D=FOLDER` (its own process,
+# no window), alternately with the installer that makensis builds of the
+# same files run as `/S /D=FOLDER`, whole process each. Then where the time
+# goes: the same payload installed under Wine by velmora-harness through
 # the real file step (payload blocks deciphered and inflated on a reader
 # thread, 102,400-byte blocks written and flushed one by one on a writer
 # thread). Prints the wall-clock time, how busy the two threads were (their
@@ -11,11 +15,10 @@
 # same blocks by velmora-harness write-floor, without reading the payload,
 # once with a flush after every block and once without (whole process).
 #
-# The comparison with the installers that makensis builds from
-# ../shared/bench/bench.nsi (beside the repository; VELMORA_SHARED names
-# another folder): the 64-bit zlib installer runs wherever Wine runs 64-bit
-# programs and is timed alternately with ours (RUNS times each, default 3;
-# medians); the 32-bit zlib and lzma installers only where this kernel can
+# The installers that makensis builds from ../shared/bench/bench.nsi (beside
+# the repository; VELMORA_SHARED names another folder): the 64-bit zlib
+# installer runs wherever Wine runs 64-bit programs and is timed
+# alternately with ours (RUNS times each, default 3; medians); the 32-bit zlib and lzma installers only where this kernel can
 # run 32-bit programs. Start-up is timed with the big setup and with the
 # same project holding one small file (the runtime starts, opens its payload
 # and exits). Wine's server is kept up for the whole benchmark (below).
@@ -115,7 +118,7 @@ time_nsis() {
   sync
   local t0 t1
   t0=$(date +%s.%N)
-  "$wine" "$1" /S 2>/dev/null
+  "$wine" "$1" /S '/D=C:\target' 2>/dev/null
   t1=$(date +%s.%N)
   local installed
   installed=$(du -sb "$nsis_target" 2>/dev/null | cut -f1)
@@ -130,17 +133,52 @@ if command -v makensis >/dev/null; then
   makensis -V1 -DCOMP=zlib -DSOLID=0 -DTARGET=amd64-unicode -DPAYLOAD="$work/payload" -DOUT="$nsis64" "$shared/bench/bench.nsi"
 fi
 
-echo "== install under Wine ($(basename "$windows"), $(nproc) cores, $runs runs alternating)"
-: > "$work/ours.times"; : > "$work/run.times"; : > "$work/nsis64.times"
+# The setup with its pages (information, installing, finish), run silently.
+python3 "$top/install/bench/make_bench_project.py" "$work/payload" "$work/wizard-project" --wizard > /dev/null
+silent_setup="$work/wizard-setup.exe"
+"$pack" build "$work/wizard-project" -o "$silent_setup" --runtime "$runtime" --allow-outside > /dev/null
+# time_silent: wall-clock seconds of `setup.exe /S /D=...` (its own process).
+time_silent() {
+  rm -rf "$target"
+  sync
+  local t0 t1 status=0
+  t0=$(date +%s.%N)
+  "$wine" "$silent_setup" /S "/D=$target_win" > "$work/silent.log" 2>&1 || status=$?
+  t1=$(date +%s.%N)
+  [ $status = 0 ] || { tail -5 "$work/silent.log" >&2; echo "the silent setup exited with $status" >&2; exit 1; }
+  local installed
+  installed=$(du -sb "$target" 2>/dev/null | cut -f1)
+  [ "${installed:-0}" = "$payload_bytes" ] || { echo "the silent setup installed ${installed:-0} bytes, expected $payload_bytes" >&2; exit 1; }
+  rm -rf "$target"
+  echo "$t1 - $t0" | bc
+}
+
+echo "== headline: setup.exe /S /D= against the NSIS installer's /S /D= ($(basename "$windows"), $(nproc) cores, $runs runs alternating, whole process)"
+: > "$work/silent.times"; : > "$work/nsis64.times"
+for i in $(seq 1 "$runs"); do
+  t=$(time_silent); echo "$t" >> "$work/silent.times"
+  echo "  Velmora setup.exe /S /D=, run $i: $t s"
+  if [ -n "$nsis64" ]; then
+    t=$(time_nsis "$nsis64"); echo "$t" >> "$work/nsis64.times"
+    echo "  NSIS zlib 64-bit installer /S /D=, run $i: $t s"
+  fi
+done
+silent=$(median < "$work/silent.times")
+if [ -n "$nsis64" ]; then
+  nsis=$(median < "$work/nsis64.times")
+  paired=$(paste "$work/silent.times" "$work/nsis64.times" | awk '{ print $1 / $2 }' | median)
+  awk -v o="$silent" -v n="$nsis" -v p="$paired" -v r="$runs" 'BEGIN {
+    printf "  medians: Velmora %.2f s, NSIS %.2f s; ratio Velmora / NSIS = %.2fx (goal <= 1.0x); median of the %d paired ratios %.2fx\n", o, n, o / n, r, p }'
+else
+  echo "  medians: Velmora $silent s; NSIS comparison NOT RUN: makensis is not installed (Debian package nsis)"
+fi
+
+echo "== where the time goes: the same install by velmora-harness ($runs runs)"
+: > "$work/ours.times"; : > "$work/run.times"
 for i in $(seq 1 "$runs"); do
   run_once "run $i"
   echo "$wall_s" >> "$work/ours.times"
   awk -v e="$(cat "$work/last_elapsed_ms")" 'BEGIN { print e / 1000 }' >> "$work/run.times"
-  if [ -n "$nsis64" ]; then
-    t=$(time_nsis "$nsis64")
-    echo "$t" >> "$work/nsis64.times"
-    echo "  NSIS zlib 64-bit installer, run $i: $t s"
-  fi
 done
 floor_win='C:\bench-floor\'
 floor_dir="$top/build/wine/prefix/drive_c/bench-floor"
@@ -162,17 +200,7 @@ done
 
 ours=$(median < "$work/ours.times")
 runinstall=$(median < "$work/run.times")
-echo "medians over $runs runs: Velmora whole process $ours s, RunInstall $runinstall s"
-if [ -n "$nsis64" ]; then
-  nsis=$(median < "$work/nsis64.times")
-  awk -v o="$ours" -v n="$nsis" 'BEGIN { printf "  NSIS zlib 64-bit installer %.2f s; ratio Velmora / NSIS = %.2fx (goal <= 1.0x)\n", n, o / n }'
-  # Each run is paired with the NSIS run after it: the median of those
-  # ratios holds when the machine's speed drifts during the benchmark.
-  paired=$(paste "$work/ours.times" "$work/nsis64.times" | awk '{ print $1 / $2 }' | median)
-  echo "  median of the $runs paired ratios (each run over the NSIS run after it): ${paired}x"
-else
-  echo "  NSIS comparison NOT RUN: makensis is not installed (Debian package nsis)"
-fi
+echo "  medians over $runs runs: the harness's whole process $ours s, RunInstall $runinstall s"
 flushed=$(median < "$work/floor-flush.times"); unflushed=$(median < "$work/floor-noflush.times")
 awk -v a="$flushed" -v b="$unflushed" -v o="$ours" -v n="${nsis:-0}" 'BEGIN {
   printf "  write floor (same files and blocks, no payload reading), whole process: %.2f s with a flush after every block, %.2f s without\n", a, b
@@ -189,8 +217,6 @@ rm -rf "$target"
 echo "== the runtime itself: its wizard driven from outside (ready page, Next, installing, finish)"
 drive="$windows/tests/driver/velmora-drive.exe"
 if [ -f "$drive" ]; then
-  python3 "$top/install/bench/make_bench_project.py" "$work/payload" "$work/wizard-project" --wizard > /dev/null
-  "$pack" build "$work/wizard-project" -o "$work/wizard-setup.exe" --runtime "$runtime" > /dev/null
   VELMORA_E2E_WINDOWS=$windows bash "$top/install/bench/wizard_bench.sh" "$work/wizard-setup.exe" "$work/wizard-project" "$runs"
 else
   echo "  NOT RUN: $drive is not built"
@@ -202,7 +228,7 @@ tiny="$work/tiny-setup.exe"
 mkdir -p "$work/tiny-payload"
 printf 'one small file\r\n' > "$work/tiny-payload/readme.txt"
 python3 "$top/install/bench/make_bench_project.py" "$work/tiny-payload" "$work/tiny-project" > /dev/null
-"$pack" build "$work/tiny-project" -o "$tiny" --runtime "$runtime" > /dev/null
+"$pack" build "$work/tiny-project" -o "$tiny" --runtime "$runtime" --allow-outside > /dev/null
 : > "$work/start-big.times"; : > "$work/start-tiny.times"
 for i in $(seq 1 "$runs"); do
   for which in big tiny; do

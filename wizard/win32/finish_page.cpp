@@ -9,6 +9,7 @@
 #include "runtime/lang_text.h"
 #include "runtime/setup_log.h"
 #include "ui/win32/wizard_form.h"
+#include "wizard/exit_code.h"
 #include "wizard/finish_actions.h"
 #include "wizard/install_outcome.h"
 #include "wizard/page_ids.h"
@@ -27,12 +28,12 @@ constexpr int kReadmeDelayStepMs = 100;
 // installation).
 constexpr DWORD kRestartReason = 0x80020003;
 
+}  // namespace
+
 void RestartComputer(Platform& platform) {
   if (GetVersion() < 0x80000000 && platform.process) platform.process->EnablePrivilege(u"SeShutdownPrivilege");
   if (!ExitWindowsEx(EWX_REBOOT | EWX_FORCE, kRestartReason)) ExitWindowsEx(EWX_REBOOT, 0);
 }
-
-}  // namespace
 
 FinishPage::FinishPage(WizardContext& context, const Str& keyBase) : FunctionPage(kFinishPage, context, keyBase) {
   BuildControls();
@@ -137,6 +138,7 @@ void FinishPage::RunScript() {
 
 bool FinishPage::Restart() {
   if (!radYes_->Visible() || !radYes_->Checked()) return false;
+  Config().SetBool(kRestartNeededKey, true);
   HWND owner = Form().Handle();
   if (radYes_->Enabled()) {
     Str text = PageText(u".s.i.Var.RebootMsg");

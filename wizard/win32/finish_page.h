@@ -6,16 +6,13 @@
 // Windows flavour only.
 #pragma once
 
+#include "wizard/finish_actions.h"
 #include "wizard/win32/function_page.h"
 
 namespace wizard {
 
-// Finish page flags.
-inline constexpr uint32_t kFinishAlwaysLaunch = 0x100000;
-inline constexpr uint32_t kFinishShowReadme = 0x200000;
-inline constexpr uint32_t kFinishShowLaunch = 0x400000;
-inline constexpr uint32_t kFinishShowRestart = 0x800000;
-inline constexpr uint32_t kFinishForcedRestart = 0x1000000;
+// Restarts Windows as the finish page does (the shutdown privilege first).
+void RestartComputer(Platform& platform);
 
 class FinishPage : public FunctionPage {
  public:

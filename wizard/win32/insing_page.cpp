@@ -1,16 +1,14 @@
 #include "wizard/win32/insing_page.h"
 
-#include "install/cancel_rollback.h"
 #include "install/install_driver.h"
-#include "install/install_session.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
 #include "runtime/ins_form.h"
 #include "runtime/setup_log.h"
 #include "ui/win32/wizard_form.h"
-#include "uninstall/earlier_installation.h"
 #include "wizard/finish_actions.h"
 #include "wizard/install_outcome.h"
+#include "wizard/install_run.h"
 #include "wizard/page_ids.h"
 #include "wizard/win32/responsive_wait.h"
 #include "wizard/win32/wizard_prompts.h"
@@ -31,28 +29,6 @@ namespace {
 // (measured: the wizard's install about 5 % faster than at 10 ms). The copy
 // pipeline's waits pump at the same rate.
 constexpr uint64_t kPumpIntervalMs = 20;
-
-// Puts the page's progress and the wizard's questions in the platform for
-// one run and takes them out again.
-class LentSeams {
- public:
-  LentSeams(Platform& platform, Progress& progress, Prompts& prompts)
-      : platform_(platform), progress_(platform.progress), prompts_(platform.prompts) {
-    platform.progress = &progress;
-    platform.prompts = &prompts;
-  }
-  ~LentSeams() {
-    platform_.progress = progress_;
-    platform_.prompts = prompts_;
-  }
-  LentSeams(const LentSeams&) = delete;
-  LentSeams& operator=(const LentSeams&) = delete;
-
- private:
-  Platform& platform_;
-  Progress* progress_;
-  Prompts* prompts_;
-};
 
 }  // namespace
 
@@ -160,26 +136,10 @@ void InsingPage::ShowBeforeTheWork() {
 }
 
 bool InsingPage::Install(int direction) {
-  Platform& platform = Context().platform;
-  RunFootprint watch(*this, *platform.files);
   WizardPrompts prompts(Form());
-  LentSeams lent(platform, watch, prompts);
-  // An error page shows only this run's error.
-  if (direction == kInstallPhase) Config().Remove(u"Ret.ErrorInfo");
-  InstallSession session(platform, Config(), Context().logic.Payload().archive(), Log());
-  EnableEarlierInstallationRemoval(session);
-  bool ran = RunInstall(session, direction);
+  bool ran = RunSetupInstall(Context().platform, Config(), Context().logic.Payload().archive(), Log(), *this,
+                             prompts, direction);
   ShowPendingDetail();
-  // Stopped before its files were all in place, by Cancel or by a folder
-  // or file that could not be made: no record names what it created, so
-  // it goes now.
-  if (direction == kInstallPhase && !ran && !session.files_in_place) {
-    bool canceled = ClassifyInstall(ran, Config()) == InstallOutcome::kCanceledInFiles;
-    Log().Write(Str(canceled ? u"Installation cancelled during the copy; removing what this run created."
-                         : u"Installation failed before its files were in place; removing what this run created."));
-    RollBackStoppedRun(*platform.files, Log(), session.record, watch);
-    if (canceled) StoreCanceledError(Config());
-  }
   return ran;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/system_helpers.h"
+#include "wizard/command_choices.h"
 #include "wizard/page_ids.h"
 
 namespace wizard {
@@ -77,7 +78,8 @@ bool LocationPage::LoadPage(int mode) {
   labEveryone_->SetVisible(ask);
   radYes_->SetVisible(ask);
   radNo_->SetVisible(ask);
-  bool yes = HasFlag(kLocationAllUsersDefault);
+  // The command line's /ALLUSERS or /CURRENTUSER, else the project's default.
+  bool yes = Config().GetBool(kCommandAllUsersKey, HasFlag(kLocationAllUsersDefault));
   radYes_->SetChecked(yes);
   radNo_->SetChecked(!yes);
   // A folder the user typed survives a language switch; an untouched

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "wizard/command_choices.h"
 #include "wizard/menu_folder_name.h"
 #include "wizard/page_ids.h"
 
@@ -39,6 +40,7 @@ bool MenuFolderPage::LoadPage(int mode) {
   FillList();
   if (mode == kLoadCreated || mode == kLoadLanguageChanged || LanguageChanged()) {
     chkSkip_->SetVisible(HasFlag(kMenuFolderShowSkip));
+    if (mode == kLoadCreated && Config().GetBool(kCommandNoGroupKey, false)) chkSkip_->SetChecked(true);
     Str appName = GetLangText(Str(u".s.c.Var.AppName"));
     // A name the user typed survives a language switch.
     text_.Edit(textMenu_->Text());

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "wizard/choice_log.h"
+#include "wizard/command_choices.h"
 #include "wizard/page_ids.h"
 
 namespace wizard {
@@ -70,6 +71,8 @@ bool ShortcutPage::LoadPage(int mode) {
   if (built_) {
     ReadChecks();
     KeepTaskChecks(rebuilt, model_);
+  } else if (Config().GetBool(kCommandTasksKey, false)) {
+    ApplyStoredTaskChecks(rebuilt, Config());  // the command line's /TASKS=
   }
   model_ = std::move(rebuilt);
   LayoutTasks();
