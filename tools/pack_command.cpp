@@ -371,8 +371,7 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::vector<uint8_t>().swap(image);
   std::string configText;
   const bool ok = CheckPayload(payload, cc::PayloadPassword(), out, err, &configText);
-  out << "uninstaller: " << DescribeUninstaller(payload, cc::PayloadPassword()) << "
-";
+  out << "uninstaller: " << DescribeUninstaller(payload, cc::PayloadPassword()) << "\n";
   if (!ok) return kExitFailure;
   PrintCommandLineNames(configText, out);
   return kExitOk;
