@@ -14,22 +14,6 @@ std::string EncipherEscaped(std::string_view escaped) {
   return std::string(ByteOrderMark(cc::kCodePageUtf8)) + base64.ToUtf8();
 }
 
-// Written beside the record and renamed over it only when whole: a crash or
-// a full disk on the way leaves the old record, never none or half a one.
-bool WriteEncoded(FileSystem& files, const cc::Str& path, const std::string& bytes) {
-  const cc::Str temporary = path + cc::Str(kRecordTempSuffix);
-  DeleteFileForced(files, temporary);
-  // The mark is part of `bytes` already; the file is new, so it is not doubled.
-  if (!WriteFileBytes(files, temporary, bytes, cc::kCodePageUtf8, false, false)) {
-    DeleteFileForced(files, temporary);
-    return false;
-  }
-  if (FileExists(files, path)) files.SetAttributes(path, kFileAttributeNormal);
-  if (files.Move(temporary, path, true)) return true;
-  DeleteFileForced(files, temporary);
-  return false;
-}
-
 }  // namespace
 
 // The parser strips a line's outer blanks; a value's last blank is written
@@ -101,11 +85,11 @@ std::string EncodeRecordFile(const RecordText& record) {
 }
 
 bool WriteRecordFile(FileSystem& files, const cc::Str& path, std::string_view utf8) {
-  return WriteEncoded(files, path, EncodeRecordFile(utf8));
+  return ReplaceFileWhole(files, path, EncodeRecordFile(utf8));
 }
 
 bool WriteRecordFile(FileSystem& files, const cc::Str& path, const RecordText& record) {
-  return WriteEncoded(files, path, EncodeRecordFile(record));
+  return ReplaceFileWhole(files, path, EncodeRecordFile(record));
 }
 
 bool DecodeRecordFile(std::string_view bytes, cc::KeyArr* store) {
@@ -133,5 +117,5 @@ bool ReadRecordFile(FileSystem& files, const cc::Str& path, cc::KeyArr* store, s
 }
 
 bool WriteEncodedRecordFile(FileSystem& files, const cc::Str& path, const std::string& encoded) {
-  return WriteEncoded(files, path, encoded);
+  return ReplaceFileWhole(files, path, encoded);
 }

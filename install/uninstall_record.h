@@ -21,13 +21,14 @@
 
 #include "core/key_arr.h"
 #include "core/str.h"
+#include "platform/file_helpers.h"
 
 class FileSystem;
 
 inline constexpr char16_t kRecordFileName[] = u"unins.exe.dat";
 inline constexpr char16_t kUninstallerFileName[] = u"unins.exe";
-// A record is written to its path plus this suffix first.
-inline constexpr char16_t kRecordTempSuffix[] = u".new";
+// A record is written to its path plus this suffix first (ReplaceFileWhole).
+inline constexpr const char16_t* kRecordTempSuffix = kWholeReplaceSuffix;
 
 // The record under construction, held as UTF-8.
 class RecordText {

@@ -30,8 +30,6 @@ const char16_t kQuietUninstallString[] = u"QuietUninstallString";
 const char16_t kEstimatedSize[] = u"EstimatedSize";
 const char16_t kNoModify[] = u"NoModify";
 const char16_t kNoRepair[] = u"NoRepair";
-// The uninstaller is written to its path plus this suffix first.
-const char16_t kUninstallerTempSuffix[] = u".new";
 
 // Values written only when the project gives them.
 struct OptionalValue {
@@ -99,22 +97,6 @@ bool WriteInstalledProgramsEntry(InstallSession& session, const cc::Str& keyName
   return ok || FailWith(session, failure, *session.platform.registry);
 }
 
-// Written beside its place and renamed over it only when whole: a re-install
-// that fails on the way leaves the earlier uninstaller, which the earlier
-// entry still names, as it was.
-bool WriteBesideAndSwap(FileSystem& files, const cc::Str& path, const std::string& bytes) {
-  const cc::Str temporary = path + cc::Str(kUninstallerTempSuffix);
-  DeleteFileForced(files, temporary);
-  if (!WriteFileBytes(files, temporary, bytes, cc::kCodePageAnsi, false, false)) {
-    DeleteFileForced(files, temporary);
-    return false;
-  }
-  if (FileExists(files, path)) files.SetAttributes(path, kFileAttributeNormal);
-  if (files.Move(temporary, path, true)) return true;
-  DeleteFileForced(files, temporary);
-  return false;
-}
-
 void CreateUninstallLink(InstallSession& session, const cc::Str& uninstaller) {
   ShellLinkSpec link;
   link.description = PageText(session.store, u".s.c.u.Menu");
@@ -139,7 +121,7 @@ bool WriteUninstaller(InstallSession& session) {
     return true;
   }
   session.platform.files->ClearLastError();
-  if (!WriteBesideAndSwap(*session.platform.files, path, bytes)) {
+  if (!ReplaceFileWhole(*session.platform.files, path, bytes)) {
     return FailWith(session, ErrorText(session.store, u".s.i.Var.CreateFileError", path),
                     *session.platform.files);
   }

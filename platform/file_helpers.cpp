@@ -257,6 +257,20 @@ bool WriteFileBytes(FileSystem& files, const cc::Str& path, std::string_view byt
   return file->Close() && flushed;
 }
 
+bool ReplaceFileWhole(FileSystem& files, const cc::Str& path, std::string_view bytes) {
+  const cc::Str temporary = path + cc::Str(kWholeReplaceSuffix);
+  DeleteFileForced(files, temporary);
+  // Without a mark the code page plays no part.
+  if (!WriteFileBytes(files, temporary, bytes, cc::kCodePageAnsi, false, false)) {
+    DeleteFileForced(files, temporary);
+    return false;
+  }
+  if (FileExists(files, path)) files.SetAttributes(path, kFileAttributeNormal);
+  if (files.Move(temporary, path, true)) return true;
+  DeleteFileForced(files, temporary);
+  return false;
+}
+
 bool WriteTextFile(FileSystem& files, const cc::Str& text, const cc::Str& path, bool append) {
   int codePage = text.GetCodePage();
   std::string bytes = text.ToBytes(codePage);

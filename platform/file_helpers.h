@@ -84,6 +84,15 @@ std::string_view ByteOrderMark(int codePage);
 bool WriteFileBytes(FileSystem& files, const cc::Str& path, std::string_view bytes, int codePage,
                     bool append, bool withMark);
 
+// The copy that ReplaceFileWhole writes is named after its place plus this.
+inline constexpr char16_t kWholeReplaceSuffix[] = u".new";
+
+// Writes `bytes` (no mark) to `path` + kWholeReplaceSuffix, flushes it and
+// renames it over `path`, so that a crash, a full disk or a refused write on
+// the way leaves the earlier file as it was, never none or half of one. False,
+// with no copy left behind, when the copy cannot be written or renamed.
+bool ReplaceFileWhole(FileSystem& files, const cc::Str& path, std::string_view bytes);
+
 // Writes `text` in its own encoding (2 bytes per unit for UTF-16) with its
 // byte-order mark when the file starts empty (a code page without a mark,
 // such as ANSI, gets none). A null text counts as empty.

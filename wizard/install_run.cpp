@@ -3,38 +3,13 @@
 #include "install/cancel_rollback.h"
 #include "install/install_driver.h"
 #include "install/install_session.h"
+#include "platform/lent_seams.h"
 #include "platform/platform.h"
 #include "runtime/setup_log.h"
 #include "uninstall/earlier_installation.h"
 #include "wizard/install_outcome.h"
 
 namespace wizard {
-
-namespace {
-
-// Puts the run's progress and questions in the platform for one run and
-// takes them out again.
-class LentSeams {
- public:
-  LentSeams(Platform& platform, Progress& progress, Prompts& prompts)
-      : platform_(platform), progress_(platform.progress), prompts_(platform.prompts) {
-    platform.progress = &progress;
-    platform.prompts = &prompts;
-  }
-  ~LentSeams() {
-    platform_.progress = progress_;
-    platform_.prompts = prompts_;
-  }
-  LentSeams(const LentSeams&) = delete;
-  LentSeams& operator=(const LentSeams&) = delete;
-
- private:
-  Platform& platform_;
-  Progress* progress_;
-  Prompts* prompts_;
-};
-
-}  // namespace
 
 bool RunSetupInstall(Platform& platform, cc::KeyArr& config, PayloadArchive* archive, SetupLog& log,
                      Progress& progress, Prompts& prompts, int phase) {

@@ -7,6 +7,7 @@
 #include "install/install_session.h"
 #include "install/uninstall_record.h"
 #include "platform/file_helpers.h"
+#include "platform/lent_seams.h"
 #include "platform/platform.h"
 #include "platform/system_helpers.h"
 #include "platform/win32/win32_progress.h"
@@ -29,27 +30,6 @@ constexpr char16_t kUsage[] =
     u"usage: unins.exe [/S] [/LOG=FILE]\r\n\r\n"
     u"/S\tremove without a window and without questions\r\n"
     u"/LOG=FILE\twrite what is removed to FILE";
-
-// Lends the platform a progress and prompts for one removal.
-class LentSeams {
- public:
-  LentSeams(Platform& platform, Progress& progress, Prompts& prompts)
-      : platform_(platform), progress_(platform.progress), prompts_(platform.prompts) {
-    platform.progress = &progress;
-    platform.prompts = &prompts;
-  }
-  ~LentSeams() {
-    platform_.progress = progress_;
-    platform_.prompts = prompts_;
-  }
-  LentSeams(const LentSeams&) = delete;
-  LentSeams& operator=(const LentSeams&) = delete;
-
- private:
-  Platform& platform_;
-  Progress* progress_;
-  Prompts* prompts_;
-};
 
 bool AsksForSilence(const std::vector<Str>& args) {
   for (const Str& arg : args) {
