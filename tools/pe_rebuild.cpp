@@ -194,8 +194,14 @@ struct Layout {
     Put32(&header[12], va);
     Put32(&header[20], raw_size ? static_cast<uint32_t>(End()) : 0);
     if (raw_size) {
+      const uint64_t start = End();
       Append(raw, raw_size);
       PadTo(file_alignment);
+      // A raw size that is no multiple of the file alignment (which a valid
+      // image never has) covers the padding from now on: otherwise the next
+      // rebuild would take the padding for data after the last section and
+      // keep it, and every repack of the same image would grow it.
+      Put32(&header[16], static_cast<uint32_t>(End() - start));
     }
     headers.push_back(header);
     next_va = AlignUp(next_va + mapped_size, section_alignment);

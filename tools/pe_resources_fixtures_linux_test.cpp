@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "tools/pe_seed_images.h"
 #include "tools/pe_test_support.h"
 
 namespace pe {
@@ -194,6 +195,33 @@ TEST(PeResourcesTest, OutputIsDeterministicAndStable) {
     // Packing a packed image again with the same data changes nothing.
     ASSERT_TRUE(SetResource(first, u"BIN", 2, data, &again, &error)) << error;
     EXPECT_EQ(again, first);
+  }
+}
+
+// A last section whose raw size is no multiple of the file alignment (a
+// fuzzed image had one) is padded when it moves; the padding must not turn
+// into data after the last section, or each repack grows the image.
+TEST(PeResourcesTest, RepackIsStableWhenARawSizeIsUnaligned) {
+  for (int bits : {32, 64}) {
+    SCOPED_TRACE(bits);
+    std::vector<uint8_t> in = MakeSeedImage(bits);
+    Image parsed;
+    std::string error;
+    ASSERT_TRUE(ParseImage(in, &parsed, &error)) << error;
+    const size_t last = parsed.sections.size() - 1;
+    const uint32_t half = parsed.file_alignment / 2;
+    uint8_t* raw_size = &in[parsed.section_table_offset + 40 * last + 16];
+    std::memcpy(raw_size, &half, sizeof half);
+    in.resize(parsed.sections[last].raw_offset + half);
+    const std::vector<uint8_t> overlay = PatternBytes(300, 3);
+    in.insert(in.end(), overlay.begin(), overlay.end());
+    const std::vector<uint8_t> data = {'P', 'K', 3, 4};
+    std::vector<uint8_t> first, again;
+    ASSERT_TRUE(SetResource(in, u"BIN", 2, data, &first, &error)) << error;
+    ASSERT_TRUE(SetResource(first, u"BIN", 2, data, &again, &error)) << error;
+    EXPECT_EQ(again.size(), first.size());
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(std::equal(overlay.begin(), overlay.end(), first.end() - overlay.size()));
   }
 }
 
