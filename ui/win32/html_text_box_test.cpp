@@ -150,7 +150,7 @@ TEST(HtmlTextBoxTest, ClickOpensAllowedLinksOnce) {
        "Link opened: c:\\App\\docs\\readme.txt"},
       {"web address", "https://x.example/a", u"https://x.example/a", "Link opened: https://x.example/a"},
       {"mail address", "mailto:a@x.example", u"mailto:a@x.example", "Link opened: mailto:a@x.example"},
-      {"program in the folder", "tool.exe", nullptr, "Link not opened: tool.exe (program or script)"},
+      {"program in the folder", "tool.exe", nullptr, "Link not opened: tool.exe (not a document type"},
       {"network path", "\\\\server\\share\\a.txt", nullptr, "Link not opened: \\\\server\\share\\a.txt"},
       {"file outside the folder", "C:\\Windows\\win.ini", nullptr, "Link not opened: C:\\Windows\\win.ini"},
       {"script scheme", "javascript:alert(1)", nullptr, "Link not opened: javascript:alert(1)"},
