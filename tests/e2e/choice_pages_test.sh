@@ -44,9 +44,9 @@ clean_up() {
   "$wine" sc delete "$service" >/dev/null 2>&1 || true
   for ext in .vcnote .vcmemo; do
     local progid
-    progid=$(wine_text reg query "HKCR\\$ext" /ve "$setup_view" | sed -n 's/^ *(Default) \+REG_SZ *\(.*\)$/\1/p' | sed 's/ *$//')
-    [ -n "$progid" ] && "$wine" reg delete "HKCR\\$progid" /f "$setup_view" >/dev/null 2>&1
-    "$wine" reg delete "HKCR\\$ext" /f "$setup_view" >/dev/null 2>&1 || true
+    progid=$(wine_text reg query "HKCR\\$ext" /ve "$(view_of HKCR)" | sed -n 's/^ *(Default) \+REG_SZ *\(.*\)$/\1/p' | sed 's/ *$//')
+    [ -n "$progid" ] && "$wine" reg delete "HKCR\\$progid" /f "$(view_of HKCR)" >/dev/null 2>&1
+    "$wine" reg delete "HKCR\\$ext" /f "$(view_of HKCR)" >/dev/null 2>&1 || true
   done
   rm -rf "$app" "$menu" "$desk_link"
 }
@@ -103,7 +103,7 @@ install_results() {  # install_results SETUP LOG: installs what the pages chose
   check "the install with the pages' results succeeded" test $? -eq 0
 }
 installed_files() { (cd "$app" 2>/dev/null && find . -type f | sort | tr '\n' ' '); }
-has_hkcr() { "$wine" reg query "HKCR\\$1" "$setup_view" >/dev/null 2>&1; }
+has_hkcr() { "$wine" reg query "HKCR\\$1" "$(view_of HKCR)" >/dev/null 2>&1; }
 has_service() { "$wine" sc query "$service" >/dev/null 2>&1; }
 
 run_minimal() {

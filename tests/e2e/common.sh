@@ -44,6 +44,11 @@ pe_machine() {  # pe_machine FILE: 014c for x86, 8664 for x86-64
   [ -n "$header" ] && od -An -tx2 -j $((header + 4)) -N 2 "$1" | tr -d ' '
 }
 if [ "$(pe_machine "$harness")" = 014c ]; then setup_view=/reg:32; else setup_view=/reg:64; fi
+# The view to read KEY in: the setup's own, but for file types (HKCR), which
+# Windows shares between both views: Wine's reg.exe with /reg:32 looks for
+# them under the 32-bit classes node, where a 32-bit program's writes do not
+# land, so they are read in the 64-bit view, where they do.
+view_of() { case "$1" in HKCR*|HKEY_CLASSES_ROOT*) echo /reg:64 ;; *) echo "$setup_view" ;; esac; }
 
 # put_ini_keys FILE ENTRY...: sets each ENTRY (SECTION:KEY=VALUE) in the
 # project file FILE: a KEY line already in [SECTION] goes, and the new line

@@ -45,7 +45,7 @@ clean_up() {
   sleep 1
   "$wine" sc delete "$service" >/dev/null 2>&1 || true
   for key in "$hkcu" "$hklm" "$hku" 'HKCR\.vme2e' 'HKCR\.vme2f' 'HKCR\VelmoraRegE2E.vme2e' "$entry"; do
-    "$wine" reg delete "$key" /f "$setup_view" >/dev/null 2>&1 || true
+    "$wine" reg delete "$key" /f "$(view_of "$key")" >/dev/null 2>&1 || true
   done
   rm -rf "$app" "$app2" "$menu"
 }
@@ -102,7 +102,7 @@ check "existing.ini: written, kept, added" same_text "$(tr -d '\r' < "$ini" | gr
 check "created.ini in a new folder" same_text "$(tr -d '\r' < "$app/conf/created.ini" 2>/dev/null | grep -v '^$' | tr '\n' '|')" "[New]|k=v|"
 
 echo "association (HKEY_CLASSES_ROOT)"
-default_of() { wine_text reg query "$1" /ve "$setup_view" | sed -n 's/^ *(Default) \+REG_SZ *\(.*\)$/\1/p' | sed 's/ *$//'; }
+default_of() { wine_text reg query "$1" /ve "$(view_of "$1")" | sed -n 's/^ *(Default) \+REG_SZ *\(.*\)$/\1/p' | sed 's/ *$//'; }
 check ".vme2e" same_text "$(default_of 'HKCR\.vme2e')" "VelmoraRegE2E.vme2e"
 check "program identifier" same_text "$(default_of 'HKCR\VelmoraRegE2E.vme2e')" "Velmora E2E document"
 check "DefaultIcon" same_text "$(default_of 'HKCR\VelmoraRegE2E.vme2e\DefaultIcon')" "${app_win}viewer.exe,0"

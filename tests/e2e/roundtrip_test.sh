@@ -16,8 +16,8 @@ set -uo pipefail
 source "$(dirname "$0")/common.sh"
 service_exe=$(ls "$windows"/tests/test_service/*.exe 2>/dev/null | head -1)
 require_files roundtrip_test "$pack" "$harness" "$runtime"
-absent_key() { ! "$wine" reg query "$1" "$setup_view" >/dev/null 2>&1; }
-present_key() { "$wine" reg query "$1" "$setup_view" >/dev/null 2>&1; }
+absent_key() { ! "$wine" reg query "$1" "$(view_of "$1")" >/dev/null 2>&1; }
+present_key() { "$wine" reg query "$1" "$(view_of "$1")" >/dev/null 2>&1; }
 
 work="$windows/e2e-roundtrip"
 rm -rf "$work"; mkdir -p "$work"
@@ -58,7 +58,7 @@ clean_prefix() {
   rm -rf "$app" "$menu" "$drive/ProgramData/VelmoraRoundTrip"
   find "$drive/users" -maxdepth 3 -name 'Velmora RoundTrip.lnk' -delete 2>/dev/null
   for k in "$entry" "$hkcu_key" "$hklm_key" 'HKCR\.vrt' 'HKCR\Velmora RoundTrip.vrt'; do
-    "$wine" reg delete "$k" /f "$setup_view" >/dev/null 2>&1 || true
+    "$wine" reg delete "$k" /f "$(view_of "$k")" >/dev/null 2>&1 || true
   done
   [ -n "$service_exe" ] && "$wine" sc delete "$service_name" >/dev/null 2>&1
   mkdir -p "$(dirname "$shared_ini")"

@@ -44,16 +44,16 @@ log_win='C:\velmora-silent.log'
 log="$drive_c/velmora-silent.log"
 user_menu() { echo "$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"; }
 
-has_key() { "$wine" reg query "$1" "$setup_view" >/dev/null 2>&1; }
+has_key() { "$wine" reg query "$1" "$(view_of "$1")" >/dev/null 2>&1; }
 has_service() { "$wine" sc query "$service" >/dev/null 2>&1; }
 
 clean_up() {
   "$wine" sc delete "$service" >/dev/null 2>&1 || true
   local ext progid
   for ext in .vcnote .vcmemo; do
-    progid=$(wine_text reg query "HKCR\\$ext" /ve "$setup_view" | sed -n 's/^ *(Default) \+REG_SZ *\(.*\)$/\1/p' | sed 's/ *$//')
-    [ -n "$progid" ] && "$wine" reg delete "HKCR\\$progid" /f "$setup_view" >/dev/null 2>&1
-    "$wine" reg delete "HKCR\\$ext" /f "$setup_view" >/dev/null 2>&1 || true
+    progid=$(wine_text reg query "HKCR\\$ext" /ve "$(view_of HKCR)" | sed -n 's/^ *(Default) \+REG_SZ *\(.*\)$/\1/p' | sed 's/ *$//')
+    [ -n "$progid" ] && "$wine" reg delete "HKCR\\$progid" /f "$(view_of HKCR)" >/dev/null 2>&1
+    "$wine" reg delete "HKCR\\$ext" /f "$(view_of HKCR)" >/dev/null 2>&1 || true
   done
   for key in "$entry" "$value_key"; do "$wine" reg delete "$key" /f "$setup_view" >/dev/null 2>&1 || true; done
   rm -rf "$app" "$drive_c/Velmora Silent Apps" "$common_menu/Velmora Silent" "$common_menu/Velmora Leise" \
@@ -327,7 +327,7 @@ row_prefill() {
 installed_keys() {
   local key
   for key in "$value_key" "$entry" 'HKCR\.vcnote' 'HKCR\.vcmemo'; do
-    wine_text reg query "$key" /s "$setup_view" | grep -v '^$'
+    wine_text reg query "$key" /s "$(view_of "$key")" | grep -v '^$'
   done
   local places; mapfile -t places < <(link_places)
   find -L "${places[@]}" -maxdepth 2 \( -name "Velmora Viewer.lnk" -o -name 'Uninstall Velmora*.lnk' \) 2>/dev/null | sed "s|$drive_c||" | sort

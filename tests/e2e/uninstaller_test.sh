@@ -70,8 +70,8 @@ service=BrindleSync
 W="class=ccForm"
 linux_path() { local p=${1#[Cc]:}; printf '%s%s' "$drive_c" "${p//\\//}"; }
 app=$(linux_path "$app_win")
-reg() { wine_text reg query "$@" "$setup_view"; }
-has_key() { "$wine" reg query "$1" "$setup_view" >/dev/null 2>&1; }
+reg() { wine_text reg query "$@" "$(view_of "$1")"; }
+has_key() { "$wine" reg query "$1" "$(view_of "$1")" >/dev/null 2>&1; }
 has_service() { "$wine" sc query "$service" >/dev/null 2>&1; }
 quietly() { "$@" >/dev/null; }
 # reg_value NAME: a value of the installed-programs entry as reg prints it.
@@ -90,7 +90,7 @@ clean_up() {
   "$wine" sc stop "$service" >/dev/null 2>&1; "$wine" sc delete "$service" >/dev/null 2>&1
   local k
   for k in 'HKCR\.note' 'HKCR\Brindlecraft Notes.note' "$values_key" "$entry"; do
-    "$wine" reg delete "$k" /f "$setup_view" >/dev/null 2>&1
+    "$wine" reg delete "$k" /f "$(view_of "$k")" >/dev/null 2>&1
   done
   rm -rf "$app" "$common_programs/Brindlecraft Notes" "$drive_c/Elsewhere"
   find "$public_desktop" -maxdepth 1 -name 'Brindlecraft Notes*.lnk' -delete 2>/dev/null

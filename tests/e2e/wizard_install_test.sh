@@ -94,8 +94,8 @@ linux_path() {  # linux_path 'C:\a\b': the file in the prefix
   local p=${1#[Cc]:}
   printf '%s%s' "$drive_c" "${p//\\//}"
 }
-reg() { wine_text reg query "$@" "$setup_view"; }
-has_key() { "$wine" reg query "$1" "$setup_view" >/dev/null 2>&1; }
+reg() { wine_text reg query "$@" "$(view_of "$1")"; }
+has_key() { "$wine" reg query "$1" "$(view_of "$1")" >/dev/null 2>&1; }
 quietly() { "$@" >/dev/null; }  # quietly COMMAND...: its status, not its output
 # service_config: the service's entry in the registry (wine's sc has no qc).
 service_config() { reg "HKLM\\System\\CurrentControlSet\\Services\\$service" | grep -E 'ImagePath|Start|DisplayName|Type'; }
@@ -119,9 +119,9 @@ has_key 'HKCU\Software\Brindlecraft' && vendor_key_was_there=1
 clean_up() {
   "$wine" sc stop "$service" >/dev/null 2>&1; "$wine" sc delete "$service" >/dev/null 2>&1
   local progid; progid=$(note_progid)
-  [ -n "$progid" ] && "$wine" reg delete "HKCR\\$progid" /f "$setup_view" >/dev/null 2>&1
+  [ -n "$progid" ] && "$wine" reg delete "HKCR\\$progid" /f "$(view_of HKCR)" >/dev/null 2>&1
   local k
-  for k in 'HKCR\.note' "$values_key" "$entry"; do "$wine" reg delete "$k" /f "$setup_view" >/dev/null 2>&1; done
+  for k in 'HKCR\.note' "$values_key" "$entry"; do "$wine" reg delete "$k" /f "$(view_of "$k")" >/dev/null 2>&1; done
   [ $vendor_key_was_there = 0 ] && "$wine" reg delete 'HKCU\Software\Brindlecraft' /f "$setup_view" >/dev/null 2>&1
   rm -rf "$(linux_path "$proposed_win")" "$drive_c/Velmora Scenarios" \
     "$common_programs/Brindlecraft Notes" "$common_programs/Velmora Scenarios"
