@@ -30,8 +30,12 @@ runtime="$windows/runtime/velmora-runtime.exe"
 # pack_or_stop SCRIPT_NAME PROJECT SETUP LOG [PACKER OPTION...]: packs PROJECT
 # into the runtime as SETUP; on failure shows the packer's output and ends
 # the script.
+# The projects are packed as they are (--no-check): rows that test how the
+# setup copes with a mistake (a page type or an image that does not exist)
+# need the mistake in the setup; the committed projects pass the packer's
+# checks in a native test, and new_project_test checks its project itself.
 pack_or_stop() {
-  "$pack" build "$2" -o "$3" --runtime "$runtime" "${@:5}" >"$4" 2>&1 || {
+  "$pack" build "$2" -o "$3" --runtime "$runtime" --no-check "${@:5}" >"$4" 2>&1 || {
     cat "$4" >&2; echo "$1: packing failed" >&2; exit 1; }
 }
 

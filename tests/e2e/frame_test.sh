@@ -219,10 +219,7 @@ for row in "${error_variants[@]}"; do
   echo "$name (error page)"
   project=$(make_project "$name" "$keys")
   setup="$work/$name-setup.exe"
-  # "nopages" is wrong on purpose (a page type that does not exist), which
-  # the packer's checks refuse: it is packed as it is.
-  unchecked=(); [ "$name" = nopages ] && unchecked=(--no-check)
-  pack_or_stop frame_test "$project" "$setup" "$work/$name-pack.log" "${unchecked[@]}"
+  pack_or_stop frame_test "$project" "$setup" "$work/$name-pack.log"
   start_program pid "$setup"
   W=class=ccForm
   if ! drive wait "$W" --timeout 60000 >/dev/null; then
