@@ -151,11 +151,7 @@ for row in "${variants[@]}"; do
   echo "$name ($kind)"
   project=$(make_project "$name" "$layout" "$keys")
   setup="$work/$name-setup.exe"
-  # "missing-image" names an image the project lacks on purpose (the setup
-  # must fall back to its colour), which the packer's checks refuse: it is
-  # packed as it is.
-  unchecked=(); [ "$name" = missing-image ] && unchecked=(--no-check)
-  pack_or_stop background_test "$project" "$setup" "$work/$name-pack.log" "${unchecked[@]}"
+  pack_or_stop background_test "$project" "$setup" "$work/$name-pack.log"
   { LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 start_program pid "$setup"; } 2>/dev/null
   W="title=Background $name - Velmora"
   if ! drive wait "$W" --timeout 60000 >/dev/null; then
