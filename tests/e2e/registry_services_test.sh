@@ -188,6 +188,7 @@ Log.Unins.Count=1
 Log.Unins0=${app_win}unins.exe
 Log.UninsData=${app_win}unins.exe.dat
 Log.UninsKey=[Velmora]VelmoraRegE2E
+Log.UninsLang=en-US
 EOR
 )
 check_record_whole "$work/record.txt" "$expected_record"
