@@ -183,7 +183,7 @@ run_switch() {
   drive close "title=readme.rtf - Wine Wordpad" >/dev/null
   click_text_line "$tree" 1
   check "the program link was refused and logged" \
-    grep -qx 'Link not opened: tool.exe (program or script)' <<< "$(log_text "$setup.log")"
+    grep -q '^Link not opened: tool.exe (not a document type' <<< "$(log_text "$setup.log")"
   check "each click opened at most once" test "$(log_text "$setup.log" | grep -c '^Link opened:')" -eq 1
   screenshot intro_info_de_clicked
   rm -rf "$folder"
