@@ -104,7 +104,7 @@ has_service() { "$wine" sc query "$service" >/dev/null 2>&1; }
 # file keeps every letter (reg query prints them in the console's code page).
 default_value() {
   local file; file=$(mktemp -p "$work" export-XXXX.reg)
-  "$wine" reg export "$1" "$("$wine" winepath -w "$file" 2>/dev/null | tr -d '\r')" /y "$setup_view" >/dev/null 2>&1
+  "$wine" reg export "$1" "$("$wine" winepath -w "$file" 2>/dev/null | tr -d '\r')" /y "$(view_of "$1")" >/dev/null 2>&1
   iconv -f UTF-16LE -t UTF-8 "$file" 2>/dev/null | tr -d '\r' | sed -n 's/^@="\(.*\)"$/\1/p' | head -1
   rm -f "$file"
 }
