@@ -64,10 +64,12 @@ struct Fallback {
   const char16_t* tail;
 };
 
+constexpr int kSourcesPerRow = 3;
+
 struct MacroRow {
   const char16_t* name;
-  Source on64[2];     // tried in order on 64-bit Windows
-  Source on32[2];     // on 32-bit Windows
+  Source on64[kSourcesPerRow];  // tried in order on 64-bit Windows
+  Source on32[kSourcesPerRow];  // on 32-bit Windows
   Fallback fallback;  // the last fallback (NT 5 and later for the rows below)
   Fallback old;       // before NT 5 (Windows 95 to ME); tail null: same as fallback
   bool appendCommonFiles = false;  // on 64-bit, "Common Files\\" after the source
@@ -80,12 +82,17 @@ constexpr Fallback kSame{Base::kDrive, nullptr};
 const MacroRow kMacroTable[] = {
     {u"<ProgramFilesDir(32bit)>", {Shell(kCsidlProgramFilesX86), Shell(kCsidlProgramFiles)},
      {Shell(kCsidlProgramFiles)}, kProgramFiles, kSame},
-    {u"<ProgramFilesDir(64bit)>", {Machine64(u"ProgramW6432Dir"), Shell(kCsidlProgramFiles)},
+    // A 32-bit setup's shell names the 32-bit folder, so the machine's
+    // 64-bit registry view is asked first, by both names it may hold it
+    // under (Wine writes only ProgramFilesDir there).
+    {u"<ProgramFilesDir(64bit)>",
+     {Machine64(u"ProgramW6432Dir"), Machine64(u"ProgramFilesDir"), Shell(kCsidlProgramFiles)},
      {Shell(kCsidlProgramFiles)}, kProgramFiles, kSame},
     {u"<CommonFilesDir(32bit)>",
      {Shell(kCsidlProgramFilesCommonX86), Shell(kCsidlProgramFilesCommon)},
      {Shell(kCsidlProgramFilesCommon)}, kCommonFiles, kSame},
-    {u"<CommonFilesDir(64bit)>", {Machine64(u"ProgramW6432Dir"), Shell(kCsidlProgramFiles)},
+    {u"<CommonFilesDir(64bit)>",
+     {Machine64(u"ProgramW6432Dir"), Machine64(u"ProgramFilesDir"), Shell(kCsidlProgramFiles)},
      {Shell(kCsidlProgramFilesCommon)}, kCommonFiles, kSame, true},
     {u"<WinDir>", {Shell(kCsidlWindows), Env(u"windir")}, {Shell(kCsidlWindows), Env(u"windir")},
      {Base::kWinDir, u""}, kSame},
@@ -182,7 +189,7 @@ cc::Str FallbackPath(const MacroRow& row, const MacroContext& context) {
 cc::Str ResolveStatic(const MacroRow& row, Platform& platform) {
   MacroContext context = MakeContext(platform);
   const Source* sources = context.is64 == 1 ? row.on64 : row.on32;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kSourcesPerRow; ++i) {
     cc::Str path = ReadSource(sources[i], platform);
     if (path.IsEmpty()) continue;
     if (row.appendCommonFiles && context.is64 == 1) path = MacroFolder(path) + cc::Str(u"Common Files\\");

@@ -159,6 +159,23 @@ TEST_F(PathMacrosTest, On64BitWindowsTheSecondSourceStandsInForAMissingFirst) {
   ExpectMacros(cases, "second source");
 }
 
+// Where the machine's 64-bit view lacks ProgramW6432Dir (Wine has only
+// ProgramFilesDir there), a 32-bit setup must not take its shell's program
+// folder, which is the 32-bit one, for the 64-bit macros.
+TEST_F(PathMacrosTest, SixtyFourBitFolderFromProgramFilesDirWhenW6432DirIsMissing) {
+  platform_.SetOs(MakeFakeOs(FakeWindows::k7, true));
+  FillShellFolders();
+  platform_.fake_system.SetSpecialFolder(kCsidlProgramFiles, u"C:\\PF86");
+  platform_.fake_registry.DeleteKey(RegRoot::kLocalMachine, kCurrentVersion, RegView::k64);
+  platform_.fake_registry.PutString(RegRoot::kLocalMachine, kCurrentVersion, u"ProgramFilesDir", u"C:\\PF64",
+                                    RegView::k64);
+  const MacroCase cases[] = {
+      {u"<ProgramFilesDir(64bit)>", "C:\\PF64\\"},
+      {u"<CommonFilesDir(64bit)>", "C:\\PF64\\Common Files\\"},
+  };
+  ExpectMacros(cases, "no ProgramW6432Dir");
+}
+
 TEST_F(PathMacrosTest, CommonFilesOf64BitAddsTheSeparatorTheEnvironmentLacks) {
   platform_.SetOs(MakeFakeOs(FakeWindows::k10, true));
   EmptyShell();
