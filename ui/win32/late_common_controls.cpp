@@ -22,11 +22,10 @@ const CommonControlsApi& Api() {
   static const CommonControlsApi api = [] {
     CommonControlsApi a;
     // By name, so that the manifest's version 6 is chosen; the search
-    // reaches System32 only.
+    // reaches System32 only. A system that refuses the search flag gets no
+    // common controls rather than a search that starts in the setup's own
+    // (user-writable) folder: the setup runs elevated.
     HMODULE library = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    // Systems without the search flags refuse them; the search path was
-    // restricted as far as they allow.
-    if (library == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) library = LoadLibraryW(L"comctl32.dll");
     if (library == nullptr) return a;
     Find(library, "InitCommonControlsEx", &a.init);
     Find(library, "ImageList_Create", &a.create);
